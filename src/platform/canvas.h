@@ -11,6 +11,7 @@
 namespace orvane::platform {
 
 class TImage;
+class Texture;
 class Window;
 
 class Canvas {
@@ -21,6 +22,10 @@ class Canvas {
   // for tests and screenshots. `preferOpenGL` asks SDL for its OpenGL renderer.
   static std::unique_ptr<Canvas> Offscreen(int32_t width, int32_t height, std::string* error,
                                            bool preferOpenGL = true);
+  // The same on a named SDL render driver ("opengl", "opengles2", "software"); when that one cannot be
+  // made SDL chooses, and RendererName() tells which one opened.
+  static std::unique_ptr<Canvas> OffscreenOn(const std::string& driver, int32_t width, int32_t height,
+                                             std::string* error);
   virtual ~Canvas();
 
   // The name of the renderer SDL chose ("opengl", "software", ...).
@@ -29,10 +34,19 @@ class Canvas {
   [[nodiscard]] virtual int32_t VisibleWidth() const = 0;
   [[nodiscard]] virtual int32_t VisibleHeight() const = 0;
   [[nodiscard]] virtual int32_t MaxTextureSize() const = 0;
+  // Lowers what MaxTextureSize reports (0 restores the renderer's own limit), so that a test can make the
+  // picture list split a small sheet.
+  virtual void SetTextureSizeLimit(int32_t limit) = 0;
 
   virtual void Clear(uint32_t argb) = 0;
   virtual void Present() = 0;
 
+  // Blending effects as (source, destination) factors of the colour: beNormal and beUnknown (srcA, 1-srcA),
+  // beAdd (srcA, ONE), beShadow (ZERO, 1-srcA), beMultiply (ZERO, SRC_COLOR), beInvMultiply
+  // (ZERO, 1-SRC_COLOR), beSrcColor (SRC_COLOR, 1-SRC_COLOR), beSrcColorAdd (SRC_COLOR, ONE). The target's
+  // alpha is composited "over" by beNormal and beSrcColor and kept by the others. An effect the renderer
+  // cannot make is drawn as beNormal, with one log line.
+  //
   // One textured quad showing the whole of pattern `pattern` of `image`, corners in the order top-left,
   // top-right, bottom-right, bottom-left, drawn as triangles (1,2,3) and (1,3,4). Mirror swaps the
   // texture left-right, Flip top-bottom. Nothing is drawn for a null image or a pattern out of range.

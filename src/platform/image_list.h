@@ -50,6 +50,10 @@ class TImage {
     int32_t columns = 1;
   };
   std::vector<Piece> FPieces;
+  // Transparent pixels between neighbouring patterns inside a texture, so that linear filtering at a
+  // pattern's edge fades to nothing instead of into the next frame.
+  static constexpr int32_t kGutter = 2;
+  mutable bool FPatternRangeLogged = false;
 };
 
 // Owns the pictures. Lookups are by name without regard to ASCII case; when two pictures share a name
