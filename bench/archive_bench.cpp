@@ -76,6 +76,7 @@ void LoadArchive(benchmark::State& state, TArchiveEncoding encoding) {
 
 // The baseline: the same decoded bytes copied sheet by sheet into a reused buffer, as the loader would.
 void CopyDecodedBytes(benchmark::State& state) {
+  Sheets();  // drawing the sheets is set-up, not part of the copy
   std::vector<uint8_t> rgba;
   for (auto _ : state) {
     for (const tools::TSheet& sheet : Sheets()) {
