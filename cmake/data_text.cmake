@@ -1,6 +1,10 @@
 # Data/tData_Common.dan: the display texts (data/text/Text.xml). The build checks the file with the
 # game's own reader (tools/textcheck) against the fonts, and fails on anything the reader reports.
-orv_archive(NAME tData_Common FILES text)
+# Other data files of the common text archive (Levels.xml) are registered by their own rules, which
+# cmake/data.cmake includes before this one.
+get_property(common_extra GLOBAL PROPERTY ORV_COMMON_TEXT_FILES)
+get_property(common_deps GLOBAL PROPERTY ORV_COMMON_TEXT_DEPENDS)
+orv_archive(NAME tData_Common FILES text GENERATED ${common_extra} DEPENDS ${common_deps})
 
 set(text_source ${PROJECT_SOURCE_DIR}/data/text/Text.xml)
 if(EXISTS ${text_source})
