@@ -1,6 +1,9 @@
 # The picture archives. One orv_archive() per Data/<Archive>.dan; later pictures join their archive's
 # manifest in data/pictures/<Archive>/.
 orv_archive(NAME Common PICTURES Common)
+orv_archive(NAME Loading PICTURES Loading)
+orv_archive(NAME Interface PICTURES Interface)
+orv_archive(NAME MainMenu PICTURES MainMenu)
 
 # Pictures only the tests use, beside (not inside) the game's Data folder.
 if(ORV_TESTS)

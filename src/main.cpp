@@ -1,7 +1,8 @@
 // Starts the program.
-#include <cstdio>
+#include "shell/main_form.h"
+#include "shell/scene_table.h"
 
-int main() {
-  std::puts("Orvane: the game cannot start yet.");
-  return 0;
+int main(int argc, char** argv) {
+  orvane::RegisterScenes();
+  return orvane::RunGame(argc, argv);
 }
