@@ -7,11 +7,24 @@
 #include "shell/resource_loading.h"
 #include "shell/scene_table.h"
 #include "shell/scene_transitions.h"
+#include "shell/text_file.h"
 #include "screens/awards.h"
+#include "screens/choose_player.h"
+#include "screens/enter_name.h"
+#include "screens/main_menu.h"
 
 namespace orvane {
 
 namespace {
+
+// An overlay of the main menu runs the menu's tick first, then its own (which may already be in the
+// table: the awards register theirs).
+void UnderMainMenu(uint8_t state, TSceneRoutine own) {
+  SceneTable.Update[state] = [own = std::move(own)] {
+    UpdateMainMenu();
+    if (own) own();
+  };
+}
 
 void RegisterShellServices() {
   RegisterResourceLoading(SceneTable);
@@ -19,16 +32,66 @@ void RegisterShellServices() {
   RegisterMessageBox();
 }
 
+void RegisterMainMenuScenes() {
+  SceneChangeHooks.MainMenuScene = [](TKM_Message Msg) { MainMenuScene(Msg); };
+  SceneChangeHooks.ResetWelcomePanels = [] { ResetWelcomePanels(); };
+  MainMenuHooks.AwardsScene = [](TKM_Message Msg) { AwardsScene(Msg); };
+  AwardsHooks.ShowMainMenuLogo = [](bool Visible) {
+    if (MainMenuHooks.ShowLogo) MainMenuHooks.ShowLogo(Visible);
+  };
+  AwardsHooks.MainMenuIsDay = [] { return MainMenuTimeOfDay == msg_Day; };
+
+  // State 6: the menu itself.
+  SceneTable.Update[6] = [] { UpdateMainMenu(); };
+  SceneTable.ButtonClick[6] = [](TSprite* Sprite) { MainMenuButtonClick(Sprite); };
+  SceneTable.Escape[6] = [] { ShowGameMessage(message_mm_ays_exit, 2, msg_ays_exitgame, TPoint{960, 540}); };
+
+  // State 8: the choose-player dialog. Its tick also runs before every hit, so that a click on a row
+  // is handled inside the click's own collision test.
+  UnderMainMenu(8, [] { UpdateChoosePlayer(); });
+  SceneTable.ButtonClick[8] = [](TSprite* Sprite) {
+    UpdateChoosePlayer();
+    ChoosePlayerButtonClick(Sprite);
+  };
+  SceneTable.Escape[8] = [] {
+    if (!ProfilesList.empty())
+      ChoosePlayerScene(msg_Destroy);
+    else
+      ShowDefaultMessage("msg_noprofiles");
+  };
+  SceneTable.Release[8] = [] {
+    ChoosePlayerDragState = -1;
+    ChoosePlayerScrollRelease();
+  };
+  MessageBoxHooks.SelectedProfileFile = [] { return ChoosePlayerSelectedFile(); };
+  MessageBoxHooks.ResetChoosePlayerRows = [] { ResetChoosePlayerRows(); };
+
+  // State 9: the enter-name dialog (Enter in the name field is the shell's, ending in CloseEnterName).
+  UnderMainMenu(9, [] { UpdateEnterName(); });
+  SceneTable.ButtonClick[9] = [](TSprite* Sprite) { EnterNameButtonClick(Sprite); };
+  SceneTable.Escape[9] = [] { EnterNameBack(); };
+  SceneTable.CloseEnterName = [] { EnterNameScene(msg_Destroy); };
+
+  // State 11: the awards over the menu.
+  UnderMainMenu(11, SceneTable.Update[11]);
+
+  TProfileHooks profileHooks;
+  profileHooks.CheckAward = [](int32_t award) { CheckAward(award); };
+  profileHooks.ClearNewAwards = [] { ClearNewAwards(); };
+  profileHooks.ShowMessage = [](std::string_view key, const std::u16string& name) { ShowNamedMessage(key, name); };
+  profileHooks.NoValidProfile = [] {
+    ChoosePlayerScene(msg_Destroy);
+    EnterNameScene(msg_Create);
+  };
+  SetProfileHooks(std::move(profileHooks));
+}
+
 }  // namespace
 
 void RegisterScenes() {
   RegisterShellServices();
   RegisterAwards();
-  TProfileHooks profileHooks;
-  profileHooks.CheckAward = [](int32_t award) { CheckAward(award); };
-  profileHooks.ClearNewAwards = [] { ClearNewAwards(); };
-  profileHooks.ShowMessage = [](std::string_view key, const std::u16string& name) { ShowNamedMessage(key, name); };
-  SetProfileHooks(std::move(profileHooks));
+  RegisterMainMenuScenes();
 }
 
 }  // namespace orvane

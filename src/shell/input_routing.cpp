@@ -294,8 +294,9 @@ bool NameCharRejected(char32_t code) {
   if (code < 32 || (code >= 127 && code <= 159)) return true;
   if (code < 192 && InRejectedTable(code)) return true;
   if (code > 0xFFFF || (code >= 0xD800 && code <= 0xDFFF)) return true;
-  // A name must be drawable: the font of the name field decides.
-  if (FontList != nullptr) {
+  // A name must be drawable: the font of the name field decides. The blank has no glyph on purpose
+  // (the font measures it by its whitespace width), yet it is part of a name.
+  if (code != 32 && FontList != nullptr) {
     const TAsphyreFont* font = FontList->Items(ShadowFontIndex);
     if (font != nullptr && !font->HasGlyph(static_cast<char16_t>(code))) return true;
   }
