@@ -10,8 +10,10 @@
 #include "shell/text_file.h"
 #include "screens/awards.h"
 #include "screens/choose_player.h"
+#include "screens/credits.h"
 #include "screens/enter_name.h"
 #include "screens/main_menu.h"
+#include "screens/main_menu_decorations.h"
 
 namespace orvane {
 
@@ -74,6 +76,11 @@ void RegisterMainMenuScenes() {
 
   // State 11: the awards over the menu.
   UnderMainMenu(11, SceneTable.Update[11]);
+
+  // The decorations live in the menu's hooks; state 10: the credits over the menu.
+  RegisterMainMenuDecorations();
+  RegisterCredits();
+  UnderMainMenu(10, SceneTable.Update[10]);
 
   TProfileHooks profileHooks;
   profileHooks.CheckAward = [](int32_t award) { CheckAward(award); };

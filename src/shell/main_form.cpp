@@ -29,6 +29,7 @@
 #include "shell/scene_table.h"
 #include "shell/screen_mode.h"
 #include "shell/sound_service.h"
+#include "shell/splash_screen.h"
 #include "shell/text_file.h"
 
 namespace orvane {
@@ -295,9 +296,7 @@ int RunGame(int argc, const char* const* argv) {
 
 // Kept here so that the stand-in sits beside the start-up it completes.
 void InstallStartupStandIns(TSceneTable& table) {
-  table.SwitchSplashScreen = [](TKM_Message Msg) {
-    if (Msg == msg_Create) CallScene(SceneTable.StartMainLoading);
-  };
+  RegisterSplashScreen(table);
   table.StartMainLoading = StandInMainLoading;
 }
 
