@@ -14,6 +14,15 @@
 #include "screens/enter_name.h"
 #include "screens/main_menu.h"
 #include "screens/main_menu_decorations.h"
+// --- map, in-game menu and help ---
+#include "screens/help_screen.h"
+#include "screens/ingame_menu.h"
+#include "screens/level_map.h"
+// --- end of map, in-game menu and help ---
+// --- options screen and story dialogs ---
+#include "screens/options_screen.h"
+#include "screens/story_dialogs.h"
+// --- end of options screen and story dialogs ---
 
 namespace orvane {
 
@@ -99,6 +108,15 @@ void RegisterScenes() {
   RegisterShellServices();
   RegisterAwards();
   RegisterMainMenuScenes();
+  // --- options screen and story dialogs ---
+  RegisterOptionsScreen();
+  RegisterStoryDialogs();
+  // --- end of options screen and story dialogs ---
+  // --- map, in-game menu and help ---
+  RegisterLevelMap();
+  RegisterInGameMenu();
+  RegisterHelpScreen();
+  // --- end of map, in-game menu and help ---
 }
 
 }  // namespace orvane

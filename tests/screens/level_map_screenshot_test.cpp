@@ -1,0 +1,180 @@
+// The level map, the in-game menu and a help page drawn offscreen from the built archives with the
+// game's fonts and texts; each frame is saved as a PNG in the temporary folder for a look. Skipped
+// when the data has not been built.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/font_list.h"
+#include "engine/screen_scale.h"
+#include "engine/sprites/sprite_engine.h"
+#include "platform/archive.h"
+#include "platform/canvas.h"
+#include "platform/image_list.h"
+#include "screens/help_screen.h"
+#include "screens/ingame_menu.h"
+#include "screens/level_map.h"
+#include "shell/game_state.h"
+#include "shell/input_routing.h"
+#include "shell/level_data.h"
+#include "shell/main_form.h"
+#include "shell/message_box_scene.h"
+#include "shell/profiles.h"
+#include "shell/scene_table.h"
+#include "shell/text_file.h"
+
+namespace orvane {
+namespace {
+
+constexpr int32_t kWidth = 960;
+constexpr int32_t kHeight = 540;
+constexpr uint32_t kBackground = 0xFF3A6E4Au;
+
+std::optional<platform::TArchive> OpenData(const char* name) {
+  const char* dir = std::getenv("ORV_DATA_DIR");
+  if (dir == nullptr) return std::nullopt;
+  return platform::TArchive::Open(std::filesystem::path(dir) / name, nullptr);
+}
+
+// Levels 0..55 on their places of the way, all startable.
+void CampaignList() {
+  LevelsList.assign(MapLevelCount, TLevelListElement{});
+  for (int32_t i = 0; i < MapLevelCount; ++i) {
+    const TMapPointF a = MapEggAnchor(i);
+    LevelsList[static_cast<size_t>(i)].Location = 1;
+    LevelsList[static_cast<size_t>(i)].MapCoord = TCoord2{static_cast<int32_t>(a.x) - MapEggCentreOffset.x,
+                                                          static_cast<int32_t>(a.y) - MapEggCentreOffset.y};
+    LevelsList[static_cast<size_t>(i)].Startable = true;
+  }
+}
+
+class MapOverlaysScreenshotTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto common = OpenData("Common.dan");
+    auto interface = OpenData("Interface.dan");
+    auto mainMenu = OpenData("MainMenu.dan");
+    auto map = OpenData("Map.dan");
+    if (!common || !interface || !mainMenu || !map) GTEST_SKIP() << "the picture archives are not built";
+    std::string error;
+    FCanvas = platform::Canvas::Offscreen(kWidth, kHeight, &error);
+    ASSERT_NE(FCanvas, nullptr) << error;
+    FImages = std::make_unique<platform::TImageList>(FCanvas.get());
+    for (const auto* archive : {&*common, &*interface, &*mainMenu, &*map}) AddPicturesFromArchive(*FImages, *archive);
+    FFonts = std::make_unique<TAsphyreFonts>(FImages.get(), FCanvas.get());
+    if (auto fonts = OpenData("Fonts.dan")) LoadGameFonts(*FFonts, *fonts);
+    FontList = FFonts.get();
+    if (auto texts = OpenData("tData_Common.dan")) LoadTextsFromArchive("Text.xml", *texts);
+
+    ResetProfilesState();
+    ResetLevelMap();
+    ResetInGameMenu();
+    ResetHelpScreen();
+    ResetMessageBox();
+    ResetSceneTable();
+    ResetInputRouting();
+    ResetGameState();
+    CreateSceneEngine(FImages.get(), FCanvas.get());
+    SceneEngine->SetVisibleLeft(0);
+    SceneEngine->SetVisibleTop(0);
+    SceneEngine->SetVisibleWidth(kWidth);
+    SceneEngine->SetVisibleHeight(kHeight);
+    ScreenScale = TPoint2{0.5f, 0.5f};
+    ScreenOffset = TPoint2{0.0f, 0.0f};
+    CursorPoint = CreateSprite<TCursorPoint>(SceneEngine);
+    CursorPoint->SetCollisioned(true);
+    CursorPoint->SetCollideMode(cmRect);
+    SetUiSoundRoutine([](int32_t) {});
+    CampaignList();
+    Player.Score = 48250;
+    Player.Levels.assign(MapLevelCount, TPlayerSavedLevel{0});
+    for (int32_t i = 0; i < 20; ++i) Player.Levels[static_cast<size_t>(i)].FStatus = i % 3 == 0 ? 2 : 1;
+    FReady = true;
+  }
+  void TearDown() override {
+    if (!FReady) return;
+    SetUiSoundRoutine({});
+    CursorPoint = nullptr;
+    FreeSceneEngine();
+    ResetLevelMap();
+    ResetInGameMenu();
+    ResetHelpScreen();
+    ResetMessageBox();
+    ResetProfilesState();
+    ResetLevelDataModule();
+    ResetScreenScale();
+    ResetSceneTable();
+    ResetInputRouting();
+    ResetGameState();
+    ResetTexts();
+    FontList = nullptr;
+    FFonts.reset();
+    FImages.reset();
+    FCanvas.reset();
+  }
+  void Frame() {
+    FCanvas->Clear(kBackground);
+    SceneEngine->Draw();
+  }
+  [[nodiscard]] uint32_t PixelAt(int32_t designX, int32_t designY) {
+    const int32_t x = designX / 2, y = designY / 2;
+    const std::vector<uint32_t> p = FCanvas->ReadPixels(TRect{x, y, x + 1, y + 1});
+    return p.empty() ? 0u : p.front();
+  }
+
+  std::unique_ptr<platform::Canvas> FCanvas;
+  std::unique_ptr<platform::TImageList> FImages;
+  std::unique_ptr<TAsphyreFonts> FFonts;
+  bool FReady = false;
+};
+
+TEST_F(MapOverlaysScreenshotTest, MapWithTheWayTheEggsAndAHoveredLevel) {
+  GameState = 1;
+  MapScene(msg_Create);
+  const TPoint2 egg = MapLevels[12]->FCenter;
+  FormMouseMove(static_cast<int32_t>(egg.x / 2), static_cast<int32_t>(egg.y / 2));
+  for (int i = 0; i < 30; ++i) {
+    UpdateMap();
+    SceneEngine->Move(1.0f);
+    MapButtonClick(CursorPoint);
+    SceneEngine->Purge();
+  }
+  Frame();
+  ASSERT_TRUE(FCanvas->SavePNG("/tmp/orvane_level_map.png"));
+  EXPECT_NE(PixelAt(960, 540), kBackground);
+  EXPECT_EQ(MapLevelPanel->FLevel, 12);
+  EXPECT_GT(MapLevelPanel->Alpha(), 200);
+}
+
+TEST_F(MapOverlaysScreenshotTest, InGameMenuOverTheMap) {
+  // The map stands in for a board under the menu.
+  MapScene(msg_Create);
+  GameState = 0;
+  InGameMenuScene(msg_Create, true);
+  for (int i = 0; i < 40; ++i) UpdateInGameMenu();
+  IGMButtons[2]->WriteLightLevel(100.0f);
+  Frame();
+  ASSERT_TRUE(FCanvas->SavePNG("/tmp/orvane_ingame_menu.png"));
+  // The backdrop darkens the corner, the panel covers the middle.
+  EXPECT_NE(PixelAt(960, 300), PixelAt(20, 20));
+}
+
+TEST_F(MapOverlaysScreenshotTest, HelpPageOverTheMap) {
+  MapScene(msg_Create);
+  GameState = 0;
+  HelpScene(msg_Create);
+  HelpPage = 2;
+  ShowHelpPage();
+  for (int i = 0; i < 40; ++i) UpdateHelp();
+  Frame();
+  ASSERT_TRUE(FCanvas->SavePNG("/tmp/orvane_help_page.png"));
+  EXPECT_EQ(HelpPageCount, 5);
+  EXPECT_NE(PixelAt(390 + 70 + 170, 55 + 80 + 100), PixelAt(20, 20));
+}
+
+}  // namespace
+}  // namespace orvane
