@@ -2,6 +2,11 @@
 // entries here as it is built; until then every entry does nothing.
 #include <utility>
 
+#include "board/board_input.h"
+#include "board/level_flow.h"
+#include "board/path_preview.h"
+#include "board/turn_end.h"
+#include "engine/particles/particle_system.h"
 #include "shell/message_box_scene.h"
 #include "shell/profiles.h"
 #include "shell/resource_loading.h"
@@ -92,6 +97,7 @@ void RegisterMainMenuScenes() {
   UnderMainMenu(10, SceneTable.Update[10]);
 
   TProfileHooks profileHooks;
+  FillBoardProfileHooks(profileHooks);
   profileHooks.CheckAward = [](int32_t award) { CheckAward(award); };
   profileHooks.ClearNewAwards = [] { ClearNewAwards(); };
   profileHooks.ShowMessage = [](std::string_view key, const std::u16string& name) { ShowNamedMessage(key, name); };
@@ -104,8 +110,22 @@ void RegisterMainMenuScenes() {
 
 }  // namespace
 
+// The board: input and dragging, the turn end, the level flow with its panels and result.
+static void RegisterBoard() {
+  RegisterBoardInput();
+  RegisterTurnEnd();
+  RegisterLevelFlow();
+  // After the level's sprites have moved: the path preview follows the hovered cell, and the dragged
+  // bird's feathers advance by the particle step.
+  LevelFlowHooks.AfterMove = [] {
+    UpdatePathPreview();
+    if (DragedBirdFx != nullptr) DragedBirdFx->Update(0.01f);
+  };
+}
+
 void RegisterScenes() {
   RegisterShellServices();
+  RegisterBoard();
   RegisterAwards();
   RegisterMainMenuScenes();
   // --- options screen and story dialogs ---

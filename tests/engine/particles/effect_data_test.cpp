@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/particles/particle_manager.h"
@@ -31,16 +32,23 @@ class ParticleEffectDataTest : public ::testing::TestWithParam<std::string> {
     ResetParticleManager();
     SeedRandom(5);
     FImages = std::make_unique<platform::TImageList>(nullptr);
+    // Every picture archive the game has read by the time the effect archives load (the ones before
+    // the splash, then the main load's), in the game's order. Common is always built.
     std::string error;
-    auto common = platform::TArchive::Open(DataDir() / "Common.dan", &error);
-    ASSERT_TRUE(common.has_value()) << error;
     std::vector<uint8_t> rgba;
-    for (int32_t i = 0; i < common->Count(); ++i) {
-      const platform::TArchiveRecordInfo& info = common->Info(i);
-      if (info.Kind != platform::TArchiveRecordKind::Picture) continue;
-      ASSERT_TRUE(common->ReadPicture(i, rgba, &error)) << error;
-      FImages->AddImage(info.Key, rgba.data(), info.Width, info.Height, info.PatternWidth, info.PatternHeight,
-                        info.PatternCount);
+    for (const char* name : {"Loading.dan", "Common.dan", "External.dan", "Objects.dan", "Effects.dan",
+                             "MainMenu.dan", "Interface.dan", "Dialogs.dan", "Map.dan"}) {
+      const bool required = std::string_view(name) == "Common.dan";
+      if (!required && !fs::exists(DataDir() / name)) continue;
+      auto archive = platform::TArchive::Open(DataDir() / name, &error);
+      ASSERT_TRUE(archive.has_value()) << error;
+      for (int32_t i = 0; i < archive->Count(); ++i) {
+        const platform::TArchiveRecordInfo& info = archive->Info(i);
+        if (info.Kind != platform::TArchiveRecordKind::Picture) continue;
+        ASSERT_TRUE(archive->ReadPicture(i, rgba, &error)) << error;
+        FImages->AddImage(info.Key, rgba.data(), info.Width, info.Height, info.PatternWidth,
+                          info.PatternHeight, info.PatternCount);
+      }
     }
     ParticleManager.SetImages(FImages.get());
   }
@@ -74,7 +82,7 @@ TEST_P(ParticleEffectDataTest, EveryRecordLoadsKeepsTheRulesAndRuns) {
     EXPECT_TRUE(s.ScaleStart.x > 0 || s.ScaleMid.x > 0 || s.ScaleEnd.x > 0) << "no scale element";
     if (game) EXPECT_EQ(s.ClipRect, TRect{}) << "a fixed clip rectangle breaks after a resize";
     if (!s.TexUid.empty()) {
-      ASSERT_NE(s.Texture, nullptr) << s.TexUid << " is not in Common.dan";
+      ASSERT_NE(s.Texture, nullptr) << s.TexUid << " is in no archive read before the effects";
       EXPECT_GE(s.Pattern, 0);
       EXPECT_LT(std::max(s.Pattern, s.FrameEnd), s.Texture->PatternCount());
       EXPECT_NE(s.DrawFx, beUnknown);
