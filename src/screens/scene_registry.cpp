@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "board/board_input.h"
+#include "board/cats.h"
 #include "board/level_flow.h"
 #include "board/path_preview.h"
 #include "board/turn_end.h"
@@ -115,6 +116,7 @@ static void RegisterBoard() {
   RegisterBoardInput();
   RegisterTurnEnd();
   RegisterLevelFlow();
+  RegisterCats();  // after the level flow: it adds a teardown
   // After the level's sprites have moved: the path preview follows the hovered cell, and the dragged
   // bird's feathers advance by the particle step.
   LevelFlowHooks.AfterMove = [] {

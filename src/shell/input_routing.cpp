@@ -219,7 +219,8 @@ void FormClick() {
   if (InputBlocked || ChangingScene()) return;
   MouseClicked = true;
   CursorCollision();
-  if (TutorialActive && MouseClicked && MouseDown && !IGMOpen && !HelpOpen) CallScene(SceneTable.TutorialClick);
+  if (GameState == 0 && TutorialActive && MouseClicked && MouseDown && !IGMOpen && !HelpOpen)
+    CallScene(SceneTable.TutorialClick);
 }
 
 void FormDblClick() {

@@ -89,11 +89,14 @@ TEST_F(LevelDataTest, TutorialLevelsHoldTheMarkedPieces) {
   EXPECT_EQ(first.Birds[7][5], 71);
   EXPECT_EQ(first.Birds[4][4], 61);
   const TLevel_Data cats = load(1);  // cats drop on (15, 3), (4, 2), (1, 7); (12, 5) to (14, 3) catches one
-  ASSERT_EQ(cats.Cats.size(), 3u);
+  // Three cats the tutorial points at, then the keys' safety net: a random cat that drops a key only
+  // while the nestlings outnumber the keys.
+  ASSERT_EQ(cats.Cats.size(), 4u);
   EXPECT_EQ(cats.Cats[0].Pos, Coord2(15, 3));
   EXPECT_EQ(cats.Cats[1].Pos, Coord2(4, 2));
   EXPECT_EQ(cats.Cats[2].Pos, Coord2(1, 7));
-  for (const TLevelData_Cat& cat : cats.Cats) EXPECT_EQ(cat.Cond_name, "cond_start_level");
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(cats.Cats[i].Cond_name, "cond_start_level");
+  EXPECT_EQ(cats.Cats[3].Cond_name, "cond_nestlings_less_then_keys");
   EXPECT_EQ(cats.Cats[0].Event_name, "event_drop_key");
   EXPECT_EQ(cats.Birds[12][5], cats.Birds[15][4]);
   EXPECT_EQ(cats.Birds[14][3], 0);

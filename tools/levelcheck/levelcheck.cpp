@@ -25,13 +25,64 @@ bool ReadBytes(const std::filesystem::path& path, std::vector<uint8_t>& out) {
   return true;
 }
 
+// --- the cats' rules ---
+// A fixed landing cell must be an ordinary cell: a cat dropped onto a key, a nestling, a wall, a gate,
+// the boss or an arrow would hide the piece or stand where nothing may stand. A music switch whose Time
+// is a multiple of 33 would end its countdown on exactly 0 in older builds, so authors avoid it; a
+// jumping cat may land on the boss, so boss levels have none; a cat that drops a key needs the keys
+// condition as a safety net, so a nestling level never runs out of keys.
+void CheckCats(const std::string& file, const orvane::TLevel_Data& data, orvane::TLevelProblems& problems) {
+  using namespace orvane;
+  bool keyCats = false;
+  bool keysNet = false;
+  for (size_t i = 0; i < data.Cats.size(); ++i) {
+    const TLevelData_Cat& cat = data.Cats[i];
+    const std::string label = file + ": cat entry " + std::to_string(i + 1);
+    keyCats = keyCats || cat.Event_name == "event_drop_key";
+    keysNet = keysNet || cat.Cond_name == "cond_nestlings_less_then_keys";
+    const TCoord2 p = cat.Pos;
+    if (InPlayArea(p)) {
+      const int32_t map = data.Map[static_cast<size_t>(p.x)][static_cast<size_t>(p.y)];
+      const int32_t object = data.Birds[static_cast<size_t>(p.x)][static_cast<size_t>(p.y)];
+      if (IsArrowCode(map) || IsOpenGateCode(map) || IsClosedGateCode(map)) problems.push_back(label + " lands on an arrow or a gate");
+      if (object == KeyCode || IsNestlingCode(object) || IsWallCode(object) || IsCatCode(object))
+        problems.push_back(label + " lands on a key, nestling, wall or cat of the objects layer");
+      const TCoord2 boss = data.Boss.Pos;
+      if (data.Boss.Kind != 0 && p.y == boss.y && (p.x == boss.x || p.x == boss.x + 1)) problems.push_back(label + " lands on the boss");
+    }
+    if (!cat.Music_event.Name.empty() && cat.Music_event.Time % 33 == 0) {
+      problems.push_back(label + " has a music Time that is a multiple of 33");
+    }
+    if (cat.Kind == 5 && data.Mission == mission_boss_1) problems.push_back(label + " is a jumping cat on a boss level");
+  }
+  for (int32_t x = 1; x <= 16; ++x) {
+    for (int32_t y = 1; y <= 16; ++y) {
+      const int32_t code = data.Birds[static_cast<size_t>(x)][static_cast<size_t>(y)];
+      if (code == 25 && data.Mission == mission_boss_1) problems.push_back(file + ": jumping cat placed on a boss level");
+      if (IsCatCode(code) && data.Map[static_cast<size_t>(x)][static_cast<size_t>(y)] == 0)
+        problems.push_back(file + ": cat placed on a hole");
+    }
+  }
+  if (keyCats && data.Mission == mission_nestlings && !keysNet) {
+    problems.push_back(file + ": cats drop keys but no entry has the condition cond_nestlings_less_then_keys");
+  }
+}
+// --- end of the cats' rules ---
+
 // --- the nestlings' and the boss's rules ---
 // Freeing the last cage wins any level, so cages belong to the nestling mission only; a cage needs a
 // side neighbour for a key to arrive from; the boss's two cells take no arrow, gate or object, since a
 // piece there could never leave and the boss would draw over it.
 void CheckNestlingsAndBoss(const std::string& file, const orvane::TLevel_Data& data, orvane::TLevelProblems& problems) {
   using namespace orvane;
-  auto cellText = [](int32_t x, int32_t y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; };
+  auto cellText = [](int32_t x, int32_t y) {
+    std::string text = "(";
+    text += std::to_string(x);
+    text += ", ";
+    text += std::to_string(y);
+    text += ")";
+    return text;
+  };
   for (int32_t x = BoardFirstCell; x <= BoardLastCell; ++x) {
     for (int32_t y = BoardFirstCell; y <= BoardLastCell; ++y) {
       if (!IsNestlingCode(data.Birds[x][y]) || data.Map[x][y] == 0) continue;
@@ -98,6 +149,7 @@ int main(int argc, char** argv) {
     if (!LoadLevelFromMemory(file, bytes, data, &problems, &facts)) continue;
     CheckLevelAuthoring(data, facts, problems);
     CheckNestlingsAndBoss(file, data, problems);
+    CheckCats(file, data, problems);
   }
   for (const auto& item : std::filesystem::directory_iterator(folder)) {
     const std::string name = item.path().filename().string();
