@@ -5,6 +5,7 @@
 #include "board/board_input.h"
 #include "board/cats.h"
 #include "board/level_flow.h"
+#include "board/nestlings.h"
 #include "board/path_preview.h"
 #include "board/turn_end.h"
 #include "engine/particles/particle_system.h"
@@ -117,6 +118,7 @@ static void RegisterBoard() {
   RegisterTurnEnd();
   RegisterLevelFlow();
   RegisterCats();  // after the level flow: it adds a teardown
+  RegisterNestlingsAndBoss();  // last: it wraps entries the others filled
   // After the level's sprites have moved: the path preview follows the hovered cell, and the dragged
   // bird's feathers advance by the particle step.
   LevelFlowHooks.AfterMove = [] {

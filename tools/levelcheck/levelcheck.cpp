@@ -111,6 +111,7 @@ void CheckNestlingsAndBoss(const std::string& file, const orvane::TLevel_Data& d
 }
 // --- end of the nestlings' and the boss's rules ---
 
+
 }  // namespace
 
 int main(int argc, char** argv) {
