@@ -129,9 +129,7 @@ void CheatWinLevel() {
 
 void ShowUnstartableLevelMessage(int32_t Level) {
   Log("Level " + std::to_string(Level + 1) + " cannot be started");
-  TKMTextMessage message = msg_ays;
-  message.Text = u"This level cannot be played: its file is missing or damaged.";
-  ShowGameMessage(message_default, 1, message, TPoint{960, 540});
+  ShowGameMessage(message_default, 1, msg_levelunplayable, TPoint{960, 540});
 }
 
 bool StartLevel(int32_t Level) {

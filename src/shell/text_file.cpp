@@ -42,6 +42,7 @@ TKMTextMessage msg_badprofile;
 TKMTextMessage msg_deleteprofile;
 TKMTextMessage msg_noprofiles;
 TKMTextMessage msg_smallresolution;
+TKMTextMessage msg_levelunplayable;
 TKMTextButton msg_button_continue;
 TKMTextButton msg_button_yes;
 TKMTextButton msg_button_no;
@@ -164,6 +165,7 @@ std::vector<TEntry> BuildTable() {
   Add(table, "messages", "msg_deleteprofile", TTextKind::Message, &msg_deleteprofile);
   Add(table, "messages", "msg_noprofiles", TTextKind::Message, &msg_noprofiles);
   Add(table, "messages", "msg_smallresolution", TTextKind::Message, &msg_smallresolution);
+  Add(table, "messages", "msg_levelunplayable", TTextKind::Message, &msg_levelunplayable);
   Add(table, "messages", "msg_button_continue", TTextKind::Button, &msg_button_continue);
   Add(table, "messages", "msg_button_yes", TTextKind::Button, &msg_button_yes);
   Add(table, "messages", "msg_button_no", TTextKind::Button, &msg_button_no);
@@ -645,6 +647,7 @@ void ResetTexts() {
   msg_deleteprofile = {};
   msg_noprofiles = {};
   msg_smallresolution = {};
+  msg_levelunplayable = {};
   msg_button_continue = {};
   msg_button_yes = {};
   msg_button_no = {};

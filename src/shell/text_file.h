@@ -46,6 +46,7 @@ extern TKMTextMessage msg_badprofile;
 extern TKMTextMessage msg_deleteprofile;
 extern TKMTextMessage msg_noprofiles;
 extern TKMTextMessage msg_smallresolution;
+extern TKMTextMessage msg_levelunplayable;
 // messages
 extern TKMTextButton msg_button_continue;
 extern TKMTextButton msg_button_yes;

@@ -111,6 +111,62 @@ void CheckNestlingsAndBoss(const std::string& file, const orvane::TLevel_Data& d
 }
 // --- end of the nestlings' and the boss's rules ---
 
+// --- the turn end's, the walls' and the gates' rules ---
+// The turn end lays eggs on free cells and loses the level when none is left, so a level must start
+// with a free cell and lay at least one egg per turn (with none, a board without a free bird could
+// never move again). Gates open and close over their cell: a closed gate at the start hides what is
+// under it, and a closing gate would destroy a wall standing in it. The panel's nest row holds ten.
+void CheckTurnEndWallsGates(const std::string& file, const orvane::TLevel_Data& data, orvane::TLevelProblems& problems) {
+  using namespace orvane;
+  auto cellText = [](int32_t x, int32_t y) {
+    std::string text = "(";
+    text += std::to_string(x);
+    text += ", ";
+    text += std::to_string(y);
+    text += ")";
+    return text;
+  };
+  const std::pair<const char*, const TGenerationRule*> rules[] = {
+      {"BoundedBirds", &data.BoundedBirds}, {"Crows", &data.Crows}, {"Walls_1", &data.Walls_1}, {"Walls_2", &data.Walls_2}};
+  for (const auto& [name, rule] : rules) {
+    if (rule->Probability < 0 || rule->Probability > 100) problems.push_back(file + ": " + name + " Probability is not 0..100");
+    if (rule->MaxAtOneTime < 0 || rule->MaxAtLevel < 0) problems.push_back(file + ": " + name + " has a negative count");
+  }
+  if (data.GenerateBirdsCount < 1) problems.push_back(file + ": Birds GenerateCount must be at least 1");
+  if (data.NestlingsMaxCommon > 10) problems.push_back(file + ": more than 10 nestlings (the nest row holds 10)");
+
+  int32_t freeCells = 0, walls = 0, bound = 0, crows = 0;
+  for (int32_t x = BoardFirstCell; x <= BoardLastCell; ++x) {
+    for (int32_t y = BoardFirstCell; y <= BoardLastCell; ++y) {
+      const int32_t code = data.Map[x][y];
+      const int32_t object = data.Birds[x][y];
+      const bool gate = IsOpenGateCode(code) || IsClosedGateCode(code);
+      if (IsExistingCellCode(code) && !IsArrowCode(code) && !gate && object == 0) ++freeCells;
+      if (IsWallCode(object)) {
+        ++walls;
+        if (!IsExistingCellCode(code) || IsArrowCode(code)) {
+          problems.push_back(file + ": wall at " + cellText(x, y) + " on a hole or an arrow");
+        }
+        if (gate) problems.push_back(file + ": wall at " + cellText(x, y) + " in a gate");
+      }
+      if (IsClosedGateCode(code) && object != 0 && !IsWallCode(object)) {
+        problems.push_back(file + ": closed gate at " + cellText(x, y) + " holds object " + std::to_string(object));
+      }
+      if (IsBoundBirdCode(object) || object == RandomBoundBirdCode) ++bound;
+      if (object == CrowKind || object == CrowKind + 10) ++crows;
+    }
+  }
+  if (freeCells == 0) problems.push_back(file + ": no free cell at the start (the level would be lost at once)");
+  const TLevelTask& task = data.Task;
+  if (task.Index == 5 && walls == 0) {
+    problems.push_back(file + ": task 5 (destroy every wall) starts without a wall, so it is done at once");
+  }
+  if (task.Index == 6 && bound == 0) problems.push_back(file + ": task 6 (free every bound bird) starts without one, so it is done at once");
+  if (task.Index == 12 && crows == 0) problems.push_back(file + ": task 12 (remove every crow) starts without one, so it is done at once");
+  if (task.Index == 2 && task.Value <= 0) problems.push_back(file + ": task 2 needs a move count above 0");
+  if (task.Index == 10 && task.Value > 100) problems.push_back(file + ": task 10 asks for more than 100 percent");
+}
+// --- end of the turn end's, the walls' and the gates' rules ---
 
 }  // namespace
 
@@ -150,6 +206,7 @@ int main(int argc, char** argv) {
     if (!LoadLevelFromMemory(file, bytes, data, &problems, &facts)) continue;
     CheckLevelAuthoring(data, facts, problems);
     CheckNestlingsAndBoss(file, data, problems);
+    CheckTurnEndWallsGates(file, data, problems);
     CheckCats(file, data, problems);
   }
   for (const auto& item : std::filesystem::directory_iterator(folder)) {
