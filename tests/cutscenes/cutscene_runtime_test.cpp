@@ -1,0 +1,308 @@
+// The cut-scene runtime on small fake scripts: which layer shows at which tick, the fades between
+// scenes, the skip rule, and the hand-overs to the first level and to the credits.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cutscenes/cutscene_runtime.h"
+#include "cutscenes/register_cutscenes.h"
+#include "cutscenes/transform_templates.h"
+#include "engine/screen_scale.h"
+#include "engine/sprites/sprite_engine.h"
+#include "platform/image_list.h"
+#include "screens/main_menu.h"
+#include "shell/game_state.h"
+#include "shell/input_routing.h"
+#include "shell/profiles.h"
+#include "shell/scene_table.h"
+#include "shell/scene_transitions.h"
+
+namespace orvane {
+namespace {
+
+using K = TVideoObjectKind;
+
+// Scene 0: a wobbling layer and a plain one; the plain one hides after clock 2, the scene ends after 3.
+constexpr std::array kRows0{
+    TVideoObjectRow{.Kind = K::Transform, .Part = "layer", .X = 10, .Y = 20, .Z = 1, .Template = 2},
+    TVideoObjectRow{.Kind = K::Simple, .Part = "plain", .X = 0, .Y = 0, .Z = 0, .SpeedX = 0.5f},
+};
+// Scene 1: one layer, added hidden; shown by its rule once the opening fade is over.
+constexpr std::array kRows1{
+    TVideoObjectRow{.Kind = K::Simple, .Part = "late", .Z = 0, .Flags = kRowHidden},
+};
+void HidePlainAfter2() {
+  if (VideoTimeCounter > 2.0) VS(0).SetVisible(false);
+}
+void ShowLateAfterFade() {
+  if (!VideoOpeningFade) VS(0).SetVisible(true);
+}
+bool ClockAbove3() { return VideoTimeCounter > 3.0; }
+bool ShownAndClockAbove1() { return !VideoOpeningFade && VideoTimeCounter > 1.0; }
+bool ClockAbove6() { return VideoTimeCounter > 6.0; }
+constexpr std::array kRules0{TVideoRule{.Fn = HidePlainAfter2}};
+constexpr std::array kRules1{TVideoRule{.Fn = ShowLateAfterFade}};
+
+const std::array<TVideoSceneScript, 2> kFakeOutro{{
+    {.Build = {"fake_", kRows0}, .Rules = kRules0, .OpeningFade = false, .ClosingStep = 50.0f,
+     .EndCondition = ClockAbove3},
+    {.Build = {"fake_", kRows1}, .Rules = kRules1, .OpeningFade = true, .ClosingStep = 100.0f,
+     .EndCondition = ShownAndClockAbove1, .End = TVideoSceneEnd::ChangeAtBlack},
+}};
+// An intro of one scene that ends by the change itself, like the last intro scene.
+const std::array<TVideoSceneScript, 1> kFakeIntro{{
+    {.Build = {"fake_", kRows1}, .OpeningFade = false, .EndCondition = ClockAbove6,
+     .End = TVideoSceneEnd::ChangeAtEnd, .EndStage = 5},
+}};
+
+class CutsceneRuntimeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetSceneTable();
+    ResetInputRouting();
+    ResetGameState();
+    ResetSceneTransitions();
+    ResetCutsceneRuntime();
+    Images = std::make_unique<platform::TImageList>(nullptr);
+    AddPicture("blackpixel.image", 1, 1);
+    AddPicture("Grain.image", 8, 8);
+    AddPicture("fake_layer.image", 40, 30);
+    AddPicture("fake_plain.image", 20, 20);
+    AddPicture("fake_late.image", 20, 20);
+    CreateSceneEngine(Images.get(), nullptr);
+    ScreenScale = TPoint2{1.0f, 1.0f};
+    CreateChangeSceneFx();
+    RegisterSceneTransitions();
+    GameState = 13;
+    SetVideoScripts(kVideoIntro, kFakeIntro);
+    SetVideoScripts(kVideoOutro, kFakeOutro);
+  }
+  void TearDown() override {
+    FreeSceneEngine();
+    ResetSceneTransitions();
+    ResetCutsceneRuntime();
+    Images.reset();
+    ResetMainMenu();
+  }
+  void AddPicture(const std::string& name, int32_t w, int32_t h) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4u, 255u);
+    Images->AddImage(name, rgba.data(), w, h, w, h, 1);
+  }
+  // One process step of state 13: the script, then the engine's move pass and the purge.
+  void Tick() {
+    UpdateVideo();
+    SceneEngine->Move(1.0f);
+    SceneEngine->Purge();
+  }
+  std::unique_ptr<platform::TImageList> Images;
+};
+
+TEST_F(CutsceneRuntimeTest, TimelineOfLayersFadesAndTheEndAtBlack) {
+  CreateVideo(kVideoOutro);
+  ASSERT_EQ(VideoTransformObjects.size(), 1u);
+  ASSERT_EQ(VideoSimpleObjects.size(), 1u);
+  ASSERT_NE(VideoGrain, nullptr);
+  ASSERT_NE(VideoBlackFade, nullptr);
+  EXPECT_FALSE(VideoBlackFade->Visible());
+  EXPECT_EQ(VideoGrain->Z(), 9000);
+  EXPECT_EQ(VideoGrain->Alpha(), 25);
+  // The template's radius 7 of corner 2 is built as 10.5.
+  EXPECT_DOUBLE_EQ(VT(0).FTransformInfo[1].RadiusX, 10.5);
+  TVideoSimpleObject* plain = &VS(0);
+
+  // The clock adds 0.1 in double: after 20 ticks it is just above 2, so "plain" hides in tick 20, having
+  // drifted 0.5 a tick until then.
+  for (int tick = 1; tick <= 19; ++tick) Tick();
+  EXPECT_TRUE(plain->Visible());
+  EXPECT_FLOAT_EQ(plain->X(), 9.5f);
+  Tick();
+  EXPECT_FALSE(plain->Visible());
+
+  // The closing fade starts in the first tick with clock above 3 (tick 31): 50, 100, ... 250, 255.
+  std::vector<int32_t> alphas;
+  while (VideoSceneIndex == 0 && alphas.size() < 50) {
+    Tick();
+    if (VideoBlackFade->Visible()) alphas.push_back(VideoBlackFade->Alpha());
+  }
+  EXPECT_EQ(alphas, (std::vector<int32_t>{50, 100, 150, 200, 250, 255}));
+  // At black the first scene's objects are gone and scene 1 is built under the overlay.
+  EXPECT_EQ(VideoSceneIndex, 1);
+  ASSERT_EQ(VideoSimpleObjects.size(), 1u);
+  EXPECT_TRUE(VideoTransformObjects.empty());
+  EXPECT_EQ(VideoTimeCounter, 0.0);
+  EXPECT_TRUE(VideoOpeningFade);
+
+  // Opening fade: 245, 235, ... 5, 0 over 26 ticks, then the clock restarts at 0 and the late layer shows.
+  TVideoSimpleObject& late = VS(0);
+  int ticks = 0;
+  while (VideoOpeningFade && ticks < 100) {
+    Tick();
+    ++ticks;
+    if (VideoOpeningFade) EXPECT_FALSE(late.Visible());
+  }
+  EXPECT_EQ(ticks, 26);
+  EXPECT_FALSE(VideoBlackFade->Visible());
+  EXPECT_EQ(VideoTimeCounter, 0.0);
+  Tick();
+  EXPECT_TRUE(late.Visible());
+
+  // Its closing fade (+100) must not be undone by the opening rule, and at 255 the credits change starts
+  // once; the overlay then stays at black.
+  for (int i = 0; i < 20 && !IsChangingScene(); ++i) Tick();
+  ASSERT_TRUE(IsChangingScene());
+  EXPECT_EQ(ChangeSceneFx->Kind(), fl_video_GoTo_Credits);
+  EXPECT_EQ(VideoBlackFade->Alpha(), 255);
+  for (int i = 0; i < 5; ++i) MoveSceneFade();
+  const double brightness = ChangeSceneFx->Brightness();
+  for (int i = 0; i < 5; ++i) Tick();
+  EXPECT_EQ(VideoBlackFade->Alpha(), 255);
+  EXPECT_GE(ChangeSceneFx->Brightness(), brightness) << "the change restarted from clear";
+}
+
+TEST_F(CutsceneRuntimeTest, SkipRule) {
+  struct Case {
+    const char* what;
+    int32_t scene;
+    double clock;
+    bool clicked;
+    bool changing;
+    bool escape;
+    bool starts;
+  };
+  const Case cases[] = {
+      {"click in the first 50 ticks of scene 0", 0, 4.95, true, false, false, false},
+      {"click at clock 5.0 exactly", 0, 5.0, true, false, false, false},
+      {"click after clock 5", 0, 5.05, true, false, false, true},
+      {"click early in a later scene", 1, 0.0, true, false, false, true},
+      {"no click latched", 1, 3.0, false, false, false, false},
+      {"click while a change fades", 1, 3.0, true, true, false, false},
+      {"Escape needs no latch", 0, 6.0, false, false, true, true},
+      {"Escape early in scene 0", 0, 1.0, false, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetSceneTransitions();
+    CreateChangeSceneFx();
+    VideoKind = kVideoIntro;
+    VideoSceneIndex = c.scene;
+    VideoTimeCounter = c.clock;
+    MouseClicked = c.clicked;
+    if (c.changing) StartChangeScene(fl_Game_GotoMap, 1.75);
+    if (c.escape)
+      VideoEscape();
+    else
+      SkipVideo();
+    if (c.starts) {
+      EXPECT_TRUE(IsChangingScene());
+      EXPECT_EQ(ChangeSceneFx->Kind(), fl_video_GoTo_Game);
+      EXPECT_FALSE(MouseClicked) << "the latch is consumed";
+    } else if (!c.changing) {
+      EXPECT_FALSE(IsChangingScene());
+      EXPECT_EQ(MouseClicked, c.clicked) << "an early click is neither used nor cleared";
+    } else {
+      EXPECT_EQ(ChangeSceneFx->Kind(), fl_Game_GotoMap);
+    }
+  }
+}
+
+TEST_F(CutsceneRuntimeTest, ASkipNearTheNaturalEndDoesNotRestartTheFade) {
+  CreateVideo(kVideoIntro);
+  VideoTimeCounter = 5.5;  // skippable, and the end (clock > 6) comes 5 ticks later
+  MouseClicked = true;
+  SkipVideo();
+  ASSERT_TRUE(IsChangingScene());
+  for (int i = 0; i < 20; ++i) MoveSceneFade();
+  const double brightness = ChangeSceneFx->Brightness();
+  ASSERT_GT(brightness, 0.0);
+  // The end condition now holds under the skip's fade: the change goes on, it does not start again.
+  for (int i = 0; i < 10; ++i) Tick();
+  EXPECT_EQ(VideoSceneStage, 5);
+  EXPECT_GE(ChangeSceneFx->Brightness(), brightness) << "the change restarted from clear";
+}
+
+TEST_F(CutsceneRuntimeTest, HandOversToTheFirstLevelAndToTheCredits) {
+  RegisterCutscenes();
+  std::vector<std::string> calls;
+  SceneChangeHooks.StartLevel = [&](int32_t level) { calls.push_back("level " + std::to_string(level)); };
+  SceneChangeHooks.MainMenuScene = [&](TKM_Message m) { calls.push_back(m == msg_Create ? "menu+" : "menu-"); };
+  SceneChangeHooks.CreditsScene = [&](TKM_Message m) { calls.push_back(m == msg_Create ? "credits+" : "credits-"); };
+  Player.Level = 0;
+
+  for (const uint8_t video : {kVideoIntro, kVideoOutro}) {
+    SCOPED_TRACE(static_cast<int>(video));
+    calls.clear();
+    Player.GameWasStarted = false;
+    VideoKind = video;
+    GameState = 13;
+    CreateVideo(video);
+    ASSERT_NE(VideoGrain, nullptr);
+    StartVideoEndChange();
+    ASSERT_TRUE(IsChangingScene());
+    ChangeSceneAtBlack(ChangeSceneFx->Kind());
+    EXPECT_EQ(VideoGrain, nullptr);
+    EXPECT_EQ(VideoBlackFade, nullptr);
+    EXPECT_TRUE(VideoSimpleObjects.empty());
+    EXPECT_TRUE(VideoTransformObjects.empty());
+    EXPECT_TRUE(Player.GameWasStarted);
+    if (video == kVideoIntro) {
+      EXPECT_EQ(calls, (std::vector<std::string>{"level 0"}));
+      EXPECT_EQ(GameState, 0);
+    } else {
+      EXPECT_EQ(calls, (std::vector<std::string>{"menu+", "credits+"}));
+    }
+    ResetSceneTransitions();
+    CreateChangeSceneFx();
+    RegisterSceneTransitions();
+    RegisterCutscenes();
+    SceneChangeHooks.StartLevel = [&](int32_t level) { calls.push_back("level " + std::to_string(level)); };
+    SceneChangeHooks.MainMenuScene = [&](TKM_Message m) { calls.push_back(m == msg_Create ? "menu+" : "menu-"); };
+    SceneChangeHooks.CreditsScene = [&](TKM_Message m) {
+      calls.push_back(m == msg_Create ? "credits+" : "credits-");
+    };
+  }
+  // The main menu's first start now fades into the intro.
+  ASSERT_TRUE(MainMenuHooks.FirstStart);
+  MainMenuHooks.FirstStart();
+  ASSERT_TRUE(IsChangingScene());
+  EXPECT_EQ(ChangeSceneFx->Kind(), fl_Intro);
+}
+
+TEST_F(CutsceneRuntimeTest, TemplatesAndScriptHelpers) {
+  // Template 9 runs against template 8; template 0's corner 3 has an x axis of radius 0.
+  EXPECT_DOUBLE_EQ(VideoTemplate(8)[1].Speed, 8.0);
+  EXPECT_DOUBLE_EQ(VideoTemplate(9)[1].Speed, -8.0);
+  EXPECT_TRUE(VideoTemplate(0)[2].EnabledX);
+  EXPECT_DOUBLE_EQ(VideoTemplate(0)[2].RadiusX, 0.0);
+  EXPECT_DOUBLE_EQ(VideoTemplate(32)[0].RadiusY, 45.0);
+  EXPECT_FALSE(VideoTemplate(132)[0].EnabledX || VideoTemplate(132)[3].EnabledY);
+  EXPECT_EQ(&VideoTemplate(999), &VideoTemplate(132));
+
+  // A copied template keeps its stored radius; a built one is scaled by 1.5.
+  CreateVideo(kVideoOutro);
+  CopyVideoTemplate(VT(0), 32);
+  EXPECT_DOUBLE_EQ(VT(0).FTransformInfo[0].RadiusY, 45.0);
+
+  // Alphas are clamped: 270 would spill into the colour bits and draw nearly transparent.
+  SetVideoAlpha(VS(0), 270.0);
+  EXPECT_EQ(VS(0).Alpha(), 255);
+  SetVideoAlpha(VS(0), -15.0);
+  EXPECT_EQ(VS(0).Alpha(), 0);
+
+  // A cat at rest keeps its heading instead of taking 0 / 0.
+  EXPECT_FLOAT_EQ(VideoCurveAngle({5, 5}, {5, 5}, 120, 40, 1.25f), 1.25f);
+  EXPECT_NE(VideoCurveAngle({6, 5}, {5, 5}, 120, 40, 1.25f), 1.25f);
+
+  // A missing row answers a stand-in instead of reading past the list.
+  EXPECT_EQ(VT(99).Engine(), nullptr);
+  // A picture that is missing gives size 0: the object collapses onto its position, nothing crashes.
+  const TVideoObjectRow missing{.Kind = K::Transform, .Part = "nothing", .X = 3, .Y = 4};
+  AddVideoGroup({"fake_", std::span(&missing, 1)});
+  EXPECT_FLOAT_EQ(VT(1).X3(), 3.0f);
+  EXPECT_FLOAT_EQ(VT(1).Y3(), 4.0f);
+}
+
+}  // namespace
+}  // namespace orvane
