@@ -8,6 +8,7 @@
 #include "board/nestlings.h"
 #include "board/path_preview.h"
 #include "board/turn_end.h"
+#include "board/tutorial.h"
 #include "engine/particles/particle_system.h"
 #include "shell/message_box_scene.h"
 #include "shell/profiles.h"
@@ -119,6 +120,7 @@ static void RegisterBoard() {
   RegisterLevelFlow();
   RegisterCats();  // after the level flow: it adds a teardown
   RegisterNestlingsAndBoss();  // last: it wraps entries the others filled
+  RegisterTutorial();
   // After the level's sprites have moved: the path preview follows the hovered cell, and the dragged
   // bird's feathers advance by the particle step.
   LevelFlowHooks.AfterMove = [] {
