@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "board/board_input.h"
+#include "board/bonus_pieces.h"
 #include "board/cats.h"
 #include "board/level_flow.h"
 #include "board/nestlings.h"
@@ -119,6 +120,7 @@ static void RegisterBoard() {
   RegisterTurnEnd();
   RegisterLevelFlow();
   RegisterCats();  // after the level flow: it adds a teardown
+  RegisterBonuses();
   RegisterNestlingsAndBoss();  // last: it wraps entries the others filled
   RegisterTutorial();
   // After the level's sprites have moved: the path preview follows the hovered cell, and the dragged

@@ -25,6 +25,37 @@ bool ReadBytes(const std::filesystem::path& path, std::vector<uint8_t>& out) {
   return true;
 }
 
+// --- the bonuses' rules ---
+// A cat's bonus is a bonus number 1..5: any other value would release a code with no picture and no
+// drag offset. A bonus of the objects layer lies on an existing cell, outside the boss's two cells, and a
+// hamburger only makes sense where a boss eats it.
+void CheckBonuses(const std::string& file, const orvane::TLevel_Data& data, orvane::TLevelProblems& problems) {
+  using namespace orvane;
+  for (size_t i = 0; i < data.Cats.size(); ++i) {
+    const TLevelData_Cat& cat = data.Cats[i];
+    if (cat.Event_name == "event_drop_bonus" && (cat.Event_value < 1 || cat.Event_value > 5)) {
+      problems.push_back(file + ": cat entry " + std::to_string(i + 1) + " drops bonus " +
+                         std::to_string(cat.Event_value) + ", not 1..5");
+    }
+    if (cat.Event_name == "event_drop_bonus" && cat.Event_value == 5 && data.Mission != mission_boss_1)
+      problems.push_back(file + ": cat entry " + std::to_string(i + 1) + " drops a hamburger on a level without a boss");
+  }
+  const TCoord2 boss = data.Boss.Pos;
+  for (int32_t x = 1; x <= 16; ++x) {
+    for (int32_t y = 1; y <= 16; ++y) {
+      const int32_t code = data.Birds[static_cast<size_t>(x)][static_cast<size_t>(y)];
+      if (code < 41 || code > 45) continue;
+      const std::string at = " at " + std::to_string(x) + "," + std::to_string(y);
+      if (data.Map[static_cast<size_t>(x)][static_cast<size_t>(y)] == 0) problems.push_back(file + ": bonus on a hole" + at);
+      if (data.Boss.Kind != 0 && y == boss.y && (x == boss.x || x == boss.x + 1))
+        problems.push_back(file + ": bonus on the boss" + at);
+      if (code == HamburgerCode && data.Mission != mission_boss_1)
+        problems.push_back(file + ": hamburger on a level without a boss" + at);
+    }
+  }
+}
+// --- end of the bonuses' rules ---
+
 // --- the cats' rules ---
 // A fixed landing cell must be an ordinary cell: a cat dropped onto a key, a nestling, a wall, a gate,
 // the boss or an arrow would hide the piece or stand where nothing may stand. A music switch whose Time
@@ -208,6 +239,7 @@ int main(int argc, char** argv) {
     CheckNestlingsAndBoss(file, data, problems);
     CheckTurnEndWallsGates(file, data, problems);
     CheckCats(file, data, problems);
+    CheckBonuses(file, data, problems);
   }
   for (const auto& item : std::filesystem::directory_iterator(folder)) {
     const std::string name = item.path().filename().string();
