@@ -2,6 +2,7 @@
 // entries here as it is built; until then every entry does nothing.
 #include <utility>
 
+#include "board/board_effects.h"
 #include "board/board_input.h"
 #include "board/bonus_pieces.h"
 #include "board/cats.h"
@@ -117,6 +118,7 @@ void RegisterMainMenuScenes() {
 // The board: input and dragging, the turn end, the level flow with its panels and result.
 static void RegisterBoard() {
   RegisterBoardInput();
+  RegisterBoardEffects();
   RegisterTurnEnd();
   RegisterLevelFlow();
   RegisterCats();  // after the level flow: it adds a teardown

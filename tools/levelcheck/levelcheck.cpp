@@ -1,6 +1,7 @@
 // Build-time check of the shipped levels: reads Levels.xml and every level file it names with the
 // game's own reader, applies the authoring rules, and fails on any warning. With a second argument it
 // touches that stamp file on success, so the build reruns it only when a level changes.
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -199,6 +200,78 @@ void CheckTurnEndWallsGates(const std::string& file, const orvane::TLevel_Data& 
 }
 // --- end of the turn end's, the walls' and the gates' rules ---
 
+// --- the board's, the birds' and the paths' rules ---
+// The board builds pieces only on existing cells inside 1..16: an object on the border or on a hole is
+// silently dropped, so it is an authoring slip. Colours 7 and 8 have no pictures, so their weights stay
+// 0. Every code must be one the board knows. An arrow cell is entered only in its own direction: with
+// a hole (or the edge) behind it no walker can ever reach it. A group of three touching birds of one
+// colour at the start would be taken by the first hatch's search, points the player never earned.
+void CheckBoardAndPaths(const std::string& file, const orvane::TLevel_Data& data, orvane::TLevelProblems& problems) {
+  using namespace orvane;
+  auto at = [](int32_t x, int32_t y) { return " at (" + std::to_string(x) + ", " + std::to_string(y) + ")"; };
+  auto knownMap = [](int32_t code) {
+    return code == 0 || code == RiverSolidCode || code == RiverFloatingCode || IsArrowCode(code) ||
+           IsOpenGateCode(code) || IsClosedGateCode(code);
+  };
+  auto knownObject = [](int32_t code) {
+    return code == 0 || IsFreeBirdCode(code) || IsBoundBirdCode(code) || IsCatCode(code) || IsBonusCode(code) ||
+           code == HamburgerCode || IsWallCode(code) || IsNestlingCode(code) || code == KeyCode ||
+           code == RandomBoundBirdCode || code == RandomBirdCode;
+  };
+  if (data.Kinds[7] != 0 || data.Kinds[8] != 0) problems.push_back(file + ": Kinds weighs colours 7 or 8, which have no birds");
+  for (int32_t x = 0; x < LevelGridSize; ++x) {
+    for (int32_t y = 0; y < LevelGridSize; ++y) {
+      const int32_t code = data.Map[static_cast<size_t>(x)][static_cast<size_t>(y)];
+      const int32_t object = data.Birds[static_cast<size_t>(x)][static_cast<size_t>(y)];
+      if (!knownMap(code)) problems.push_back(file + ": unknown map code " + std::to_string(code) + at(x, y));
+      if (!knownObject(object)) problems.push_back(file + ": unknown object code " + std::to_string(object) + at(x, y));
+      if (object == 0) continue;
+      if (!InPlayArea(x, y)) {
+        problems.push_back(file + ": object " + std::to_string(object) + " on the border" + at(x, y) + " is never built");
+      } else if (!IsExistingCellCode(code)) {
+        problems.push_back(file + ": object " + std::to_string(object) + " on a hole" + at(x, y) + " is never built");
+      }
+    }
+  }
+  for (int32_t x = BoardFirstCell; x <= BoardLastCell; ++x) {
+    for (int32_t y = BoardFirstCell; y <= BoardLastCell; ++y) {
+      const int32_t code = data.Map[static_cast<size_t>(x)][static_cast<size_t>(y)];
+      if (!IsArrowCode(code)) continue;
+      const TCoord2 d = BoardDirections[static_cast<size_t>(code - 20)];
+      const TCoord2 from{x - d.x, y - d.y};
+      if (!InPlayArea(from) || !IsExistingCellCode(data.Map[static_cast<size_t>(from.x)][static_cast<size_t>(from.y)]))
+        problems.push_back(file + ": arrow" + at(x, y) + " can never be entered (a hole or the edge behind it)");
+    }
+  }
+  std::array<std::array<bool, LevelGridSize>, LevelGridSize> seen{};
+  for (int32_t x = BoardFirstCell; x <= BoardLastCell; ++x) {
+    for (int32_t y = BoardFirstCell; y <= BoardLastCell; ++y) {
+      const int32_t colour = data.Birds[static_cast<size_t>(x)][static_cast<size_t>(y)];
+      if (!IsBirdColour(colour) || seen[static_cast<size_t>(x)][static_cast<size_t>(y)]) continue;
+      std::vector<TCoord2> open{TCoord2{x, y}};
+      seen[static_cast<size_t>(x)][static_cast<size_t>(y)] = true;
+      size_t size = 0;
+      while (!open.empty()) {
+        const TCoord2 c = open.back();
+        open.pop_back();
+        ++size;
+        for (size_t k = 1; k <= 4; ++k) {
+          const TCoord2 n{c.x + BoardDirections[k].x, c.y + BoardDirections[k].y};
+          if (!InPlayArea(n) || seen[static_cast<size_t>(n.x)][static_cast<size_t>(n.y)] ||
+              data.Birds[static_cast<size_t>(n.x)][static_cast<size_t>(n.y)] != colour)
+            continue;
+          seen[static_cast<size_t>(n.x)][static_cast<size_t>(n.y)] = true;
+          open.push_back(n);
+        }
+      }
+      if (size >= 3)
+        problems.push_back(file + ": " + std::to_string(size) + " touching birds of colour " + std::to_string(colour) +
+                           " from" + at(x, y) + " start as a match");
+    }
+  }
+}
+// --- end of the board's, the birds' and the paths' rules ---
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -240,6 +313,7 @@ int main(int argc, char** argv) {
     CheckTurnEndWallsGates(file, data, problems);
     CheckCats(file, data, problems);
     CheckBonuses(file, data, problems);
+    CheckBoardAndPaths(file, data, problems);
   }
   for (const auto& item : std::filesystem::directory_iterator(folder)) {
     const std::string name = item.path().filename().string();
