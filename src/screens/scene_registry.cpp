@@ -33,6 +33,9 @@
 #include "screens/options_screen.h"
 #include "screens/story_dialogs.h"
 // --- end of options screen and story dialogs ---
+// --- cut-scenes ---
+#include "cutscenes/register_cutscenes.h"
+// --- end of cut-scenes ---
 
 namespace orvane {
 
@@ -147,6 +150,9 @@ void RegisterScenes() {
   RegisterInGameMenu();
   RegisterHelpScreen();
   // --- end of map, in-game menu and help ---
+  // --- cut-scenes ---
+  RegisterCutscenes();  // after the menu: it replaces the first start's stand-in
+  // --- end of cut-scenes ---
 }
 
 }  // namespace orvane

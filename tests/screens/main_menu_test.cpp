@@ -115,7 +115,7 @@ TEST(MainMenuTint, NightTintTable) {
   for (const TCase& c : cases) EXPECT_EQ(NightTintedColor(c.Color, c.Level), c.Tinted) << c.Level;
 }
 
-TEST_F(MainMenuTest, StartIsDeadUntilRisenAndTheFirstStartOpensTheFirstLevel) {
+TEST_F(MainMenuTest, StartIsDeadUntilRisenAndTheFirstStartPlaysTheIntro) {
   ASSERT_TRUE(CreateNewProfile(u"Nia"));
   ASSERT_FALSE(Player.GameWasStarted);
   ClickAt(960, 900);
@@ -123,6 +123,18 @@ TEST_F(MainMenuTest, StartIsDeadUntilRisenAndTheFirstStartOpensTheFirstLevel) {
   TMM_MainMenu_Buttons_StartGame* start = RisenStartButton();
   ClickOn(start);
   EXPECT_EQ(start->FAnimStage, 10);
+  ASSERT_TRUE(IsChangingScene());
+  // The intro leads to the first level and books the start when it ends, so a player who leaves during
+  // the intro sees it again.
+  EXPECT_EQ(ChangeSceneFx->Kind(), fl_Intro);
+  EXPECT_FALSE(Player.GameWasStarted);
+  EXPECT_NE(std::find(Sounds.begin(), Sounds.end(), sfx_start_game), Sounds.end());
+}
+
+TEST_F(MainMenuTest, WithoutTheCutScenesTheFirstStartOpensTheFirstLevel) {
+  ASSERT_TRUE(CreateNewProfile(u"Nia"));
+  MainMenuHooks.FirstStart = StartFirstLevelInsteadOfIntro;
+  ClickOn(RisenStartButton());
   ASSERT_TRUE(IsChangingScene());
   EXPECT_EQ(ChangeSceneFx->Kind(), fl_mm_startgame);
   EXPECT_TRUE(Player.GameWasStarted);
@@ -132,7 +144,6 @@ TEST_F(MainMenuTest, StartIsDeadUntilRisenAndTheFirstStartOpensTheFirstLevel) {
   ASSERT_EQ(list.size(), 1u);
   ASSERT_TRUE(LoadProfile(list[0].FileName));
   EXPECT_TRUE(Player.GameWasStarted);
-  EXPECT_NE(std::find(Sounds.begin(), Sounds.end(), sfx_start_game), Sounds.end());
 }
 
 TEST_F(MainMenuTest, LaterStartsLeadToTheMap) {
