@@ -60,8 +60,7 @@ void Run(const std::function<void()>& routine) {
   if (routine) routine();
 }
 
-// The stand-in where the outro will start: until the cut-scenes stand, finishing the game for the first
-// time opens the map, as finishing it again does.
+// Finishing the game again opens the map.
 void OpenMapAfterLastLevel() {
   if (SceneChangeHooks.MapScene) SceneChangeHooks.MapScene(msg_Create);
   GameState = kStateMap;
@@ -232,7 +231,14 @@ bool GoToNextLevel() {
   if (!Player.GameWasCompleted) {
     PlayMusic(MainMenuMusicNone, false, false, false);
     Player.GameWasCompleted = true;
-    OpenMapAfterLastLevel();
+    // The outro plays the first time the game is finished (under the black of the level's scene change);
+    // it loads its pictures first when they are not in memory and leads on to the credits. Without the
+    // cut-scenes linked in, the map opens as it does on later finishes.
+    if (SceneChangeHooks.VideoScene) {
+      SceneChangeHooks.VideoScene(msg_Create, 1);
+    } else {
+      OpenMapAfterLastLevel();
+    }
     SaveProfile();
   } else {
     OpenMapAfterLastLevel();

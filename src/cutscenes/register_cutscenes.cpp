@@ -3,15 +3,12 @@
 
 #include "cutscenes/cutscene_runtime.h"
 #include "cutscenes/intro_scenes.h"
+#include "cutscenes/outro_scenes.h"
 #include "screens/main_menu.h"
 #include "shell/profiles.h"
 #include "shell/resource_loading.h"
 #include "shell/scene_table.h"
 #include "shell/scene_transitions.h"
-#if __has_include("cutscenes/outro_scenes.h")
-#include "cutscenes/outro_scenes.h"
-#define ORV_HAS_OUTRO_SCENES 1
-#endif
 
 namespace orvane {
 
@@ -25,9 +22,7 @@ void StartIntro() { StartChangeScene(fl_Intro, kIntroChangeSpeed); }
 
 void RegisterCutscenes() {
   SetVideoScripts(kVideoIntro, IntroScenes());
-#ifdef ORV_HAS_OUTRO_SCENES
   RegisterOutroScenes();
-#endif
   LoadingHooks.StartVideo = [] { StartVideo(); };
   SceneChangeHooks.VideoScene = [](TKM_Message Msg, int32_t Video) { VideoScene(Msg, Video); };
   MainMenuHooks.FirstStart = StartIntro;
