@@ -5,12 +5,11 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "engine/particles/particle_manager.h"
 #include "engine/random.h"
 #include "engine/screen_scale.h"
@@ -20,49 +19,20 @@
 
 namespace {
 
-// Counted only while a frame's own work runs, so set-up and the read-back that ends each frame are left out.
-bool gCounting = false;
-uint64_t gAllocations = 0;
-
-}  // namespace
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  if (gCounting) ++gAllocations;
-  if (void* p = std::malloc(size != 0 ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  if (gCounting) ++gAllocations;
-  return std::malloc(size != 0 ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
-
 using namespace orvane;
+using bench::FinishFrame;
+using bench::TAllocationCount;
 
 constexpr int32_t kWidth = 1280;
 constexpr int32_t kHeight = 720;
 
-struct TScene {
-  std::unique_ptr<platform::Canvas> Canvas;
-  std::unique_ptr<platform::TImageList> Images;
-};
+using TScene = bench::TOffscreenScene;
 
 TScene* Scene() {
   static TScene* scene = [] {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     auto* s = new TScene;
+    if (!s->Open(kWidth, kHeight)) return s;
     std::string error;
-    s->Canvas = platform::Canvas::Offscreen(kWidth, kHeight, &error);
-    if (s->Canvas == nullptr) return s;
-    s->Images = std::make_unique<platform::TImageList>(s->Canvas.get());
     // The game's own star sheet: eight 32 x 32 frames.
     tools::TSheet sheet;
     if (const tools::TRecipe* recipe = tools::FindRecipe("particle_star");
@@ -111,11 +81,6 @@ TScene* Scene() {
   return scene;
 }
 
-void FinishFrame(platform::Canvas& canvas) {
-  std::vector<uint32_t> pixel = canvas.ReadPixels(TRect{0, 0, 1, 1});
-  benchmark::DoNotOptimize(pixel.data());
-}
-
 // One process step of every system and one frame, as the game's owners and frame loop run them.
 void ParticleFrame(TScene& scene, float time) {
   for (int32_t i = 0; i < ParticleManager.SystemCount(); ++i) {
@@ -139,17 +104,14 @@ void BM_ParticleFrame(benchmark::State& state) {
     ParticleFrame(*scene, time += 0.01f);
     FinishFrame(*scene->Canvas);
   }
-  uint64_t allocations = 0;
+  TAllocationCount allocations;
   for (auto _ : state) {
-    gAllocations = 0;
-    gCounting = true;
+    allocations.StartCounting();
     ParticleFrame(*scene, time += 0.01f);
-    gCounting = false;
-    allocations += gAllocations;
+    allocations.StopCounting();
     FinishFrame(*scene->Canvas);
   }
-  state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+  allocations.Report(state);
   state.counters["systems"] = ParticleManager.SystemCount();
   state.counters["particles"] = ParticleManager.ParticlesAlive();
 }
@@ -181,18 +143,15 @@ void BM_RawCanvasParticleQuads(benchmark::State& state) {
                             p.RenderColor});
     }
   }
-  uint64_t allocations = 0;
+  TAllocationCount allocations;
   for (auto _ : state) {
-    gAllocations = 0;
-    gCounting = true;
+    allocations.StartCounting();
     scene->Canvas->Clear(0xFF000000u);
     for (const TQuad& q : quads) scene->Canvas->TexMap(image, q.pattern, q.quad, cColor4(q.color), beAdd);
-    gCounting = false;
-    allocations += gAllocations;
+    allocations.StopCounting();
     FinishFrame(*scene->Canvas);
   }
-  state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+  allocations.Report(state);
   state.counters["quads"] = static_cast<double>(quads.size());
 }
 BENCHMARK(BM_RawCanvasParticleQuads)->Unit(benchmark::kMillisecond);

@@ -4,12 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
-#include <new>
-#include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "engine/quads.h"
 #include "engine/screen_scale.h"
 #include "engine/sprites/animated_sprite.h"
@@ -21,33 +19,9 @@
 
 namespace {
 
-// Counted only while a frame's own work runs, so set-up and the read-back that ends each frame are left out.
-bool gCounting = false;
-uint64_t gAllocations = 0;
-
-}  // namespace
-
-// Every allocation of the program comes through these; GCC cannot see that the pairs below match.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  if (gCounting) ++gAllocations;
-  if (void* p = std::malloc(size != 0 ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  if (gCounting) ++gAllocations;
-  return std::malloc(size != 0 ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
-
 using namespace orvane;
+using bench::FinishFrame;
+using bench::TAllocationCount;
 
 constexpr int32_t kWidth = 1280;
 constexpr int32_t kHeight = 720;
@@ -88,20 +62,14 @@ class TDrifter : public TAnimatedSprite {
   float FDx, FDy;
 };
 
-struct TScene {
-  std::unique_ptr<platform::Canvas> Canvas;
-  std::unique_ptr<platform::TImageList> Images;
+struct TScene : bench::TOffscreenScene {
   std::unique_ptr<TSpriteEngine> Engine;
 };
 
 TScene* Scene() {
   static TScene* scene = [] {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     auto* s = new TScene;
-    std::string error;
-    s->Canvas = platform::Canvas::Offscreen(kWidth, kHeight, &error);
-    if (s->Canvas == nullptr) return s;
-    s->Images = std::make_unique<platform::TImageList>(s->Canvas.get());
+    if (!s->Open(kWidth, kHeight)) return s;
     const auto sheet = Pixels(256, 32, 1);  // eight frames of 32 x 32
     s->Images->AddImage("frames.image", sheet.data(), 256, 32, 32, 32, 8);
     const auto single = Pixels(48, 40, 2);
@@ -173,12 +141,6 @@ TScene* Scene() {
   return scene;
 }
 
-// Ends a frame the way a real one ends: the renderer has to finish the batch before a pixel comes back.
-void FinishFrame(platform::Canvas& canvas) {
-  std::vector<uint32_t> pixel = canvas.ReadPixels(TRect{0, 0, 1, 1});
-  benchmark::DoNotOptimize(pixel.data());
-}
-
 void BM_SpriteFrame(benchmark::State& state) {
   TScene* scene = Scene();
   if (scene->Canvas == nullptr) {
@@ -193,20 +155,17 @@ void BM_SpriteFrame(benchmark::State& state) {
     engine.Purge();
     FinishFrame(*scene->Canvas);
   }
-  uint64_t allocations = 0;
+  TAllocationCount allocations;
   for (auto _ : state) {
-    gAllocations = 0;
-    gCounting = true;
+    allocations.StartCounting();
     engine.Move(1.0f);
     scene->Canvas->Clear(0xFF000000u);
     engine.Draw();
     engine.Purge();
-    gCounting = false;
-    allocations += gAllocations;
+    allocations.StopCounting();
     FinishFrame(*scene->Canvas);
   }
-  state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+  allocations.Report(state);
   state.counters["drawn"] = engine.DrawCount();
   state.counters["sprites"] = engine.AllCount();
 }
@@ -236,10 +195,9 @@ void BM_RawCanvasFrame(benchmark::State& state) {
                           dynamic_cast<const TTextureOffsetSprite*>(s) != nullptr});
   }
   const TColor4 white = cColor4(0xFFFFFFFFu);
-  uint64_t allocations = 0;
+  TAllocationCount allocations;
   for (auto _ : state) {
-    gAllocations = 0;
-    gCounting = true;
+    allocations.StartCounting();
     scene->Canvas->Clear(0xFF000000u);
     for (const TQuad& q : quads) {
       if (q.tiled) {
@@ -248,12 +206,10 @@ void BM_RawCanvasFrame(benchmark::State& state) {
         scene->Canvas->TexMap(q.image, q.pattern, q.quad, white, beNormal);
       }
     }
-    gCounting = false;
-    allocations += gAllocations;
+    allocations.StopCounting();
     FinishFrame(*scene->Canvas);
   }
-  state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+  allocations.Report(state);
   state.counters["drawn"] = static_cast<double>(quads.size());
 }
 BENCHMARK(BM_RawCanvasFrame)->Unit(benchmark::kMillisecond);

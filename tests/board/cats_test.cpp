@@ -2,9 +2,8 @@
 
 #include "cat_test_support.h"
 #include "shell/sound_service.h"
+#include "support/offscreen_data.h"
 #include "engine/screen_scale.h"
-#include "platform/archive.h"
-#include "platform/canvas.h"
 
 namespace orvane::testing {
 namespace {
@@ -227,35 +226,19 @@ TEST_F(CatsTest, MusicOfALandingCatReturnsAndOverridesDoNotPileUp) {
 namespace orvane::testing {
 namespace {
 
-void AddPackTo(const platform::TArchive& archive, platform::TImageList& images) {
-  ForEachRecord(archive, [&](const platform::TArchiveRecordStep& step) {
-    if (!step.Ok || step.Info->Kind != platform::TArchiveRecordKind::Picture) return;
-    images.AddImage(step.Info->Key, step.Data.data(), step.Info->Width, step.Info->Height, step.Info->PatternWidth,
-                    step.Info->PatternHeight, step.Info->PatternCount);
-  });
-}
-
 // Run with --gtest_also_run_disabled_tests --gtest_filter='*CatsScreenshot*'; writes /tmp/board_cats.png.
 TEST(CatsScreenshot, DISABLED_EveryKindOnABoard) {
-  const char* dir = std::getenv("ORV_DATA_DIR");
-  const std::filesystem::path data = dir != nullptr ? dir : "bin/Data";
-  const auto locations = platform::TArchive::Open(data / "tData_Locations.dan", nullptr);
-  const auto objects = platform::TArchive::Open(data / "Objects.dan", nullptr);
-  const auto pack = platform::TArchive::Open(data / "Loc_1.dan", nullptr);
+  const auto locations = testing_support::OpenBuiltArchive("tData_Locations.dan");
+  const auto objects = testing_support::OpenBuiltArchive("Objects.dan");
+  const auto pack = testing_support::OpenBuiltArchive("Loc_1.dan");
   ASSERT_TRUE(locations && objects && pack) << "build the data first";
   std::string error;
-  auto canvas = platform::Canvas::Offscreen(1920, 1080, &error);
-  ASSERT_NE(canvas, nullptr) << error;
-  platform::TImageList images(canvas.get());
-  AddPackTo(*objects, images);
-  AddPackTo(*pack, images);
+  testing_support::TOffscreenData data;
+  ASSERT_TRUE(data.Open(1920, 1080, {&*objects, &*pack}, &error)) << error;
   BoardTest::ResetAll();
-  CreateSceneEngine(&images, canvas.get());
+  CreateSceneEngine(data.Images.get(), data.Canvas.get());
   ScreenScale = TPoint2{1.0f, 1.0f};
-  SceneEngine->SetVisibleLeft(0);
-  SceneEngine->SetVisibleTop(0);
-  SceneEngine->SetVisibleWidth(1920);
-  SceneEngine->SetVisibleHeight(1080);
+  testing_support::ShowWholeCanvas(1920, 1080);
   ASSERT_TRUE(LoadLocationFromArchive(LocationRecordName(1), *locations, LocationOptions));
   RegisterDestruction();
   RegisterTurnEnd();
@@ -283,9 +266,7 @@ TEST(CatsScreenshot, DISABLED_EveryKindOnABoard) {
   StartCatMove(TCoords2Array{{12, 11}, {12, 12}}, 24);
   ResolveMatchesAfterHatch();
   for (int32_t i = 0; i < 55; ++i) SceneEngine->Move(1.0f);
-  canvas->Clear(0xFF000000u);
-  SceneEngine->Draw();
-  EXPECT_TRUE(canvas->SavePNG("/tmp/board_cats.png"));
+  EXPECT_TRUE(data.SaveScene("/tmp/board_cats.png"));
   FreeSceneEngine();
   ResetScreenScale();
   BoardTest::ResetAll();

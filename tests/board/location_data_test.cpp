@@ -1,29 +1,18 @@
 // The shipped locations, read back from the packed archives with the game's own reader: every value in
 // range, every picture they name present in the location's pack, enough centres for every pattern. The
 // disabled screenshot test renders a built board over some of them to /tmp for a look.
-#include <cstdlib>
-#include <optional>
-
 #include "board/walkers.h"
 #include "board_test_support.h"
 #include "engine/screen_scale.h"
-#include "platform/archive.h"
-#include "platform/canvas.h"
+#include "support/offscreen_data.h"
 
 namespace orvane::testing {
 namespace {
 
-std::filesystem::path DataDir() {
-  const char* dir = std::getenv("ORV_DATA_DIR");
-  return dir != nullptr ? std::filesystem::path(dir) : std::filesystem::path("bin/Data");
-}
-
-std::optional<platform::TArchive> OpenData(const std::string& name) {
-  return platform::TArchive::Open(DataDir() / name, nullptr);
-}
+using testing_support::OpenBuiltArchive;
 
 TEST(LocationDataTest, EveryShippedLocationReadsCleanlyAndFindsItsPictures) {
-  const auto locations = OpenData("tData_Locations.dan");
+  const auto locations = OpenBuiltArchive("tData_Locations.dan");
   if (!locations) GTEST_SKIP() << "the data is not built";
   for (int32_t n = 1; n <= LocationCount; ++n) {
     SCOPED_TRACE(n);
@@ -39,7 +28,7 @@ TEST(LocationDataTest, EveryShippedLocationReadsCleanlyAndFindsItsPictures) {
       EXPECT_FLOAT_EQ(centre.x * o.FMapElementsScale.x, 55.0f);
       EXPECT_FLOAT_EQ(centre.y * o.FMapElementsScale.y, 55.0f);
     }
-    const auto pack = OpenData("Loc_" + std::to_string(n) + ".dan");
+    const auto pack = OpenBuiltArchive("Loc_" + std::to_string(n) + ".dan");
     ASSERT_TRUE(pack.has_value());
     const int32_t cells = pack->IndexOf(o.FMapImage);
     ASSERT_GE(cells, 0) << o.FMapImage;
@@ -60,37 +49,23 @@ TEST(LocationDataTest, EveryShippedLocationReadsCleanlyAndFindsItsPictures) {
   }
 }
 
-void AddPack(const platform::TArchive& archive, platform::TImageList& images) {
-  ForEachRecord(archive, [&](const platform::TArchiveRecordStep& step) {
-    if (!step.Ok || step.Info->Kind != platform::TArchiveRecordKind::Picture) return;
-    images.AddImage(step.Info->Key, step.Data.data(), step.Info->Width, step.Info->Height, step.Info->PatternWidth,
-                    step.Info->PatternHeight, step.Info->PatternCount);
-  });
-}
-
 // Run with --gtest_also_run_disabled_tests --gtest_filter='*Screenshot*'; writes /tmp/board_location_N.png.
 TEST(LocationDataTest, DISABLED_ScreenshotOfBuiltBoards) {
-  const auto locations = OpenData("tData_Locations.dan");
-  const auto objects = OpenData("Objects.dan");
+  const auto locations = OpenBuiltArchive("tData_Locations.dan");
+  const auto objects = OpenBuiltArchive("Objects.dan");
   ASSERT_TRUE(locations && objects) << "build the data first";
   for (const int32_t n : {1, 3, 6, 7, 8, 9, 12}) {
-    std::string error;
-    auto canvas = platform::Canvas::Offscreen(1920, 1080, &error);
-    ASSERT_NE(canvas, nullptr) << error;
-    platform::TImageList images(canvas.get());
-    AddPack(*objects, images);
-    const auto pack = OpenData("Loc_" + std::to_string(n) + ".dan");
+    const auto pack = OpenBuiltArchive("Loc_" + std::to_string(n) + ".dan");
     ASSERT_TRUE(pack.has_value());
-    AddPack(*pack, images);
+    std::string error;
+    testing_support::TOffscreenData data;
+    ASSERT_TRUE(data.Open(1920, 1080, {&*objects, &*pack}, &error)) << error;
     BoardTest::ResetAll();
-    CreateSceneEngine(&images, canvas.get());
+    CreateSceneEngine(data.Images.get(), data.Canvas.get());
     ScreenScale = TPoint2{1.0f, 1.0f};
     SceneEngine->SetVisible(true);
     SceneEngine->SetMoved(true);
-    SceneEngine->SetVisibleLeft(0);
-    SceneEngine->SetVisibleTop(0);
-    SceneEngine->SetVisibleWidth(1920);
-    SceneEngine->SetVisibleHeight(1080);
+    testing_support::ShowWholeCanvas(1920, 1080);
     ASSERT_TRUE(LoadLocationFromArchive(LocationRecordName(n), *locations, LocationOptions));
     CreateLocationObjects(LocationOptions, nullptr);
     // A full board with every bird, a few holes, arrows, bound birds and crows.
@@ -111,10 +86,8 @@ TEST(LocationDataTest, DISABLED_ScreenshotOfBuiltBoards) {
     StartBirdMove({{2, 12}, {2, 13}, {3, 13}, {4, 13}}, 1);
     LaunchKilledBird(3, 12, 3, kbak_Match, TPoint2{1700, -200}, 5000, 12 * 62.0f, 3 * 58.0f);
     for (int32_t i = 0; i < 12; ++i) SceneEngine->Move(1.0f);
-    canvas->Clear(0xFF000000u);
-    SceneEngine->Draw();
     const std::string path = "/tmp/board_location_" + std::to_string(n) + ".png";
-    EXPECT_TRUE(canvas->SavePNG(path)) << path;
+    EXPECT_TRUE(data.SaveScene(path)) << path;
     FreeSceneEngine();
     ResetScreenScale();
     BoardTest::ResetAll();

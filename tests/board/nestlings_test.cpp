@@ -8,12 +8,11 @@
 #include "board/nestlings.h"
 #include "engine/particles/particle_manager.h"
 #include "engine/screen_scale.h"
-#include "platform/archive.h"
-#include "platform/canvas.h"
 #include "engine/particles/particle_system.h"
 #include "shell/game_state.h"
 #include "shell/input_routing.h"
 #include "shell/sound_service.h"
+#include "support/offscreen_data.h"
 #include "turn_test_support.h"
 
 namespace orvane::testing {
@@ -338,38 +337,22 @@ TEST_F(NestlingTest, TeardownLeavesNoSpriteAndNoSystem) {
 namespace orvane::testing {
 namespace {
 
-void AddNestPackTo(const platform::TArchive& archive, platform::TImageList& images) {
-  ForEachRecord(archive, [&](const platform::TArchiveRecordStep& step) {
-    if (!step.Ok || step.Info->Kind != platform::TArchiveRecordKind::Picture) return;
-    images.AddImage(step.Info->Key, step.Data.data(), step.Info->Width, step.Info->Height, step.Info->PatternWidth,
-                    step.Info->PatternHeight, step.Info->PatternCount);
-  });
-}
-
 // Run with --gtest_also_run_disabled_tests --gtest_filter='*NestlingsScreenshot*'; writes
 // /tmp/board_nestlings.png: cages of one, two and three chains, keys, one opening, and the boss eating.
 TEST(NestlingsScreenshot, DISABLED_CagesKeysAndTheBoss) {
-  const char* dir = std::getenv("ORV_DATA_DIR");
-  const std::filesystem::path data = dir != nullptr ? dir : "bin/Data";
-  const auto locations = platform::TArchive::Open(data / "tData_Locations.dan", nullptr);
-  const auto objects = platform::TArchive::Open(data / "Objects.dan", nullptr);
-  const auto pack = platform::TArchive::Open(data / "Loc_1.dan", nullptr);
+  const auto locations = testing_support::OpenBuiltArchive("tData_Locations.dan");
+  const auto objects = testing_support::OpenBuiltArchive("Objects.dan");
+  const auto pack = testing_support::OpenBuiltArchive("Loc_1.dan");
   ASSERT_TRUE(locations && objects && pack) << "build the data first";
   std::string error;
-  auto canvas = platform::Canvas::Offscreen(1920, 1080, &error);
-  ASSERT_NE(canvas, nullptr) << error;
-  platform::TImageList images(canvas.get());
-  AddNestPackTo(*objects, images);
-  AddNestPackTo(*pack, images);
+  testing_support::TOffscreenData data;
+  ASSERT_TRUE(data.Open(1920, 1080, {&*objects, &*pack}, &error)) << error;
   BoardTest::ResetAll();
   ResetNestlings();
   ResetBossCat();
-  CreateSceneEngine(&images, canvas.get());
+  CreateSceneEngine(data.Images.get(), data.Canvas.get());
   ScreenScale = TPoint2{1.0f, 1.0f};
-  SceneEngine->SetVisibleLeft(0);
-  SceneEngine->SetVisibleTop(0);
-  SceneEngine->SetVisibleWidth(1920);
-  SceneEngine->SetVisibleHeight(1080);
+  testing_support::ShowWholeCanvas(1920, 1080);
   ASSERT_TRUE(LoadLocationFromArchive(LocationRecordName(1), *locations, LocationOptions));
   RegisterNestlingsAndBoss();
   for (int32_t x = 1; x <= 16; ++x)
@@ -393,9 +376,7 @@ TEST(NestlingsScreenshot, DISABLED_CagesKeysAndTheBoss) {
   ASSERT_TRUE(FeedBoss(10, 8));
   for (int32_t i = 0; i < 40; ++i) SceneEngine->Move(1.0f);
   ASSERT_NE(BossCatSprite, nullptr);
-  canvas->Clear(0xFF000000u);
-  SceneEngine->Draw();
-  EXPECT_TRUE(canvas->SavePNG("/tmp/board_nestlings.png"));
+  EXPECT_TRUE(data.SaveScene("/tmp/board_nestlings.png"));
   KillAllMovedKeys();
   KillAllKilledNestlings();
   KillAllNestlings();

@@ -2,26 +2,15 @@
 // names a walls picture its pack holds, with the pattern count its walls kind draws from, and the gate,
 // burst and debris pictures have the frames the walls and gates animate over. The disabled screenshot
 // test renders boards with walls and gates to /tmp for a look.
-#include <cstdlib>
-#include <optional>
-
 #include "board/walls_gates.h"
 #include "board_test_support.h"
 #include "engine/screen_scale.h"
-#include "platform/archive.h"
-#include "platform/canvas.h"
+#include "support/offscreen_data.h"
 
 namespace orvane::testing {
 namespace {
 
-std::filesystem::path DataDir() {
-  const char* dir = std::getenv("ORV_DATA_DIR");
-  return dir != nullptr ? std::filesystem::path(dir) : std::filesystem::path("bin/Data");
-}
-
-std::optional<platform::TArchive> OpenData(const std::string& name) {
-  return platform::TArchive::Open(DataDir() / name, nullptr);
-}
+using testing_support::OpenBuiltArchive;
 
 int32_t Frames(const platform::TArchive& archive, const std::string& key) {
   const int32_t i = archive.IndexOf(key);
@@ -29,16 +18,16 @@ int32_t Frames(const platform::TArchive& archive, const std::string& key) {
 }
 
 TEST(WallPicturesTest, EveryLocationHasWallsOfItsKindAndTheGatesAndEffectsTheirFrames) {
-  const auto locations = OpenData("tData_Locations.dan");
-  const auto objects = OpenData("Objects.dan");
-  const auto effects = OpenData("Effects.dan");
+  const auto locations = OpenBuiltArchive("tData_Locations.dan");
+  const auto objects = OpenBuiltArchive("Objects.dan");
+  const auto effects = OpenBuiltArchive("Effects.dan");
   if (!locations || !objects || !effects) GTEST_SKIP() << "the data is not built";
   for (int32_t n = 1; n <= LocationCount; ++n) {
     SCOPED_TRACE(n);
     TLocationOptions o;
     ASSERT_TRUE(LoadLocationFromArchive(LocationRecordName(n), *locations, o));
     ASSERT_FALSE(o.FWallsImage.empty()) << "walls in a level of this location would vanish";
-    const auto pack = OpenData("Loc_" + std::to_string(n) + ".dan");
+    const auto pack = OpenBuiltArchive("Loc_" + std::to_string(n) + ".dan");
     ASSERT_TRUE(pack.has_value());
     EXPECT_EQ(Frames(*pack, o.FWallsImage), o.FWallsKind == 0 ? 2 : 4) << o.FWallsImage;
   }
@@ -55,38 +44,24 @@ TEST(WallPicturesTest, EveryLocationHasWallsOfItsKindAndTheGatesAndEffectsTheirF
   for (const auto& p : pictures) EXPECT_EQ(Frames(*p.Archive, p.Key), p.Frames) << p.Key;
 }
 
-void AddPack(const platform::TArchive& archive, platform::TImageList& images) {
-  ForEachRecord(archive, [&](const platform::TArchiveRecordStep& step) {
-    if (!step.Ok || step.Info->Kind != platform::TArchiveRecordKind::Picture) return;
-    images.AddImage(step.Info->Key, step.Data.data(), step.Info->Width, step.Info->Height, step.Info->PatternWidth,
-                    step.Info->PatternHeight, step.Info->PatternCount);
-  });
-}
-
 // Run with --gtest_also_run_disabled_tests --gtest_filter='*WallsScreenshot*'; writes /tmp/board_walls_N.png.
 TEST(WallsScreenshot, DISABLED_WallsAndGatesOnBoards) {
-  const auto locations = OpenData("tData_Locations.dan");
-  const auto objects = OpenData("Objects.dan");
+  const auto locations = OpenBuiltArchive("tData_Locations.dan");
+  const auto objects = OpenBuiltArchive("Objects.dan");
   ASSERT_TRUE(locations && objects) << "build the data first";
   for (const int32_t n : {1, 2, 4, 5, 7, 8, 11, 12}) {
-    std::string error;
-    auto canvas = platform::Canvas::Offscreen(1920, 1080, &error);
-    ASSERT_NE(canvas, nullptr) << error;
-    platform::TImageList images(canvas.get());
-    AddPack(*objects, images);
-    const auto pack = OpenData("Loc_" + std::to_string(n) + ".dan");
+    const auto pack = OpenBuiltArchive("Loc_" + std::to_string(n) + ".dan");
     ASSERT_TRUE(pack.has_value());
-    AddPack(*pack, images);
+    std::string error;
+    testing_support::TOffscreenData data;
+    ASSERT_TRUE(data.Open(1920, 1080, {&*objects, &*pack}, &error)) << error;
     BoardTest::ResetAll();
     RegisterWallsGates();
-    CreateSceneEngine(&images, canvas.get());
+    CreateSceneEngine(data.Images.get(), data.Canvas.get());
     ScreenScale = TPoint2{1.0f, 1.0f};
     SceneEngine->SetVisible(true);
     SceneEngine->SetMoved(true);
-    SceneEngine->SetVisibleLeft(0);
-    SceneEngine->SetVisibleTop(0);
-    SceneEngine->SetVisibleWidth(1920);
-    SceneEngine->SetVisibleHeight(1080);
+    testing_support::ShowWholeCanvas(1920, 1080);
     ASSERT_TRUE(LoadLocationFromArchive(LocationRecordName(n), *locations, LocationOptions));
     CreateLocationObjects(LocationOptions, nullptr);
     // Birds, walls of both strengths on both halves, open and closed gates and one mid-way.
@@ -105,10 +80,8 @@ TEST(WallsScreenshot, DISABLED_WallsAndGatesOnBoards) {
       gate->WritePatternIndex(8);
     }
     for (int32_t i = 0; i < 4; ++i) SceneEngine->Move(1.0f);
-    canvas->Clear(0xFF000000u);
-    SceneEngine->Draw();
     const std::string path = "/tmp/board_walls_" + std::to_string(n) + ".png";
-    EXPECT_TRUE(canvas->SavePNG(path)) << path;
+    EXPECT_TRUE(data.SaveScene(path)) << path;
     FreeSceneEngine();
     ResetScreenScale();
     BoardTest::ResetAll();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cutscene_test_support.h"
 #include "cutscenes/cutscene_runtime.h"
 #include "cutscenes/register_cutscenes.h"
 #include "cutscenes/transform_templates.h"
@@ -58,38 +59,21 @@ const std::array<TVideoSceneScript, 1> kFakeIntro{{
      .End = TVideoSceneEnd::ChangeAtEnd, .EndStage = 5},
 }};
 
-class CutsceneRuntimeTest : public ::testing::Test {
+class CutsceneRuntimeTest : public testing_cutscenes::CutsceneFixture {
  protected:
   void SetUp() override {
-    ResetSceneTable();
-    ResetInputRouting();
-    ResetGameState();
-    ResetSceneTransitions();
-    ResetCutsceneRuntime();
-    Images = std::make_unique<platform::TImageList>(nullptr);
-    AddPicture("blackpixel.image", 1, 1);
+    CutsceneFixture::SetUp();
     AddPicture("Grain.image", 8, 8);
     AddPicture("fake_layer.image", 40, 30);
     AddPicture("fake_plain.image", 20, 20);
     AddPicture("fake_late.image", 20, 20);
-    CreateSceneEngine(Images.get(), nullptr);
-    ScreenScale = TPoint2{1.0f, 1.0f};
-    CreateChangeSceneFx();
-    RegisterSceneTransitions();
-    GameState = 13;
+    OpenScene();
     SetVideoScripts(kVideoIntro, kFakeIntro);
     SetVideoScripts(kVideoOutro, kFakeOutro);
   }
   void TearDown() override {
-    FreeSceneEngine();
-    ResetSceneTransitions();
-    ResetCutsceneRuntime();
-    Images.reset();
+    CutsceneFixture::TearDown();
     ResetMainMenu();
-  }
-  void AddPicture(const std::string& name, int32_t w, int32_t h) {
-    std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4u, 255u);
-    Images->AddImage(name, rgba.data(), w, h, w, h, 1);
   }
   // One process step of state 13: the script, then the engine's move pass and the purge.
   void Tick() {
@@ -97,7 +81,6 @@ class CutsceneRuntimeTest : public ::testing::Test {
     SceneEngine->Move(1.0f);
     SceneEngine->Purge();
   }
-  std::unique_ptr<platform::TImageList> Images;
 };
 
 TEST_F(CutsceneRuntimeTest, TimelineOfLayersFadesAndTheEndAtBlack) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cutscene_test_support.h"
 #include "cutscenes/cutscene_runtime.h"
 #include "cutscenes/intro_scenes.h"
 #include "cutscenes/transform_templates.h"
@@ -20,37 +21,16 @@
 namespace orvane {
 namespace {
 
-class IntroTest : public ::testing::Test {
+class IntroTest : public testing_cutscenes::CutsceneFixture {
  protected:
   void SetUp() override {
-    ResetSceneTable();
-    ResetInputRouting();
-    ResetGameState();
-    ResetSceneTransitions();
-    ResetCutsceneRuntime();
-    Images = std::make_unique<platform::TImageList>(nullptr);
-    AddPicture("blackpixel.image", 1, 1);
+    CutsceneFixture::SetUp();
     // Parts with a size where a rule reads it: the cats' paws stretch from their edges.
     AddPicture("scene_2_cat1_hand2.image", 60, 40);
     AddPicture("scene_2_cat2_hand2.image", 50, 60);
-    CreateSceneEngine(Images.get(), nullptr);
-    ScreenScale = TPoint2{1.0f, 1.0f};
-    CreateChangeSceneFx();
-    RegisterSceneTransitions();
-    GameState = 13;
+    OpenScene();
     SetVideoScripts(kVideoIntro, IntroScenes());
   }
-  void TearDown() override {
-    FreeSceneEngine();
-    ResetSceneTransitions();
-    ResetCutsceneRuntime();
-    Images.reset();
-  }
-  void AddPicture(const std::string& name, int32_t w, int32_t h) {
-    std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4u, 255u);
-    Images->AddImage(name, rgba.data(), w, h, w, h, 1);
-  }
-  std::unique_ptr<platform::TImageList> Images;
 };
 
 TEST_F(IntroTest, PlaysWholeAndHandsOverToTheFirstLevel) {

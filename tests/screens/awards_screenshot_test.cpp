@@ -3,71 +3,39 @@
 // not been built.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <optional>
 #include <string>
 
-#include "engine/font_list.h"
-#include "engine/screen_scale.h"
 #include "engine/sprites/sprite_engine.h"
-#include "platform/archive.h"
-#include "platform/canvas.h"
-#include "platform/image_list.h"
 #include "screens/awards.h"
+#include "screen_test_support.h"
 #include "shell/game_state.h"
 #include "shell/input_routing.h"
-#include "shell/main_form.h"
 #include "shell/message_box_scene.h"
 #include "shell/profiles.h"
 #include "shell/scene_table.h"
-#include "shell/text_file.h"
 
 namespace orvane {
 namespace {
 
-constexpr int32_t kWidth = 960;
-constexpr int32_t kHeight = 540;
-constexpr uint32_t kBackground = 0xFF3A6E4Au;
+using testing_support::OpenBuiltArchive;
 
-std::optional<platform::TArchive> OpenData(const char* name) {
-  const char* dir = std::getenv("ORV_DATA_DIR");
-  if (dir == nullptr) return std::nullopt;
-  return platform::TArchive::Open(std::filesystem::path(dir) / name, nullptr);
-}
-
-class AwardsScreenshotTest : public ::testing::Test {
+class AwardsScreenshotTest : public testing_screens::ScreenshotFixture {
  protected:
   void SetUp() override {
-    auto common = OpenData("Common.dan");
-    auto interface = OpenData("Interface.dan");
-    auto mainMenu = OpenData("MainMenu.dan");
+    auto common = OpenBuiltArchive("Common.dan");
+    auto interface = OpenBuiltArchive("Interface.dan");
+    auto mainMenu = OpenBuiltArchive("MainMenu.dan");
     if (!common || !interface || !mainMenu) GTEST_SKIP() << "the picture archives are not built";
     std::string error;
-    FCanvas = platform::Canvas::Offscreen(kWidth, kHeight, &error);
-    ASSERT_NE(FCanvas, nullptr) << error;
-    FImages = std::make_unique<platform::TImageList>(FCanvas.get());
-    AddPicturesFromArchive(*FImages, *common);
-    AddPicturesFromArchive(*FImages, *interface);
-    AddPicturesFromArchive(*FImages, *mainMenu);
-    FFonts = std::make_unique<TAsphyreFonts>(FImages.get(), FCanvas.get());
-    if (auto fonts = OpenData("Fonts.dan")) LoadGameFonts(*FFonts, *fonts);
-    FontList = FFonts.get();
-    if (auto texts = OpenData("tData_Common.dan")) LoadTextsFromArchive("Text.xml", *texts);
+    ASSERT_TRUE(FData.Open(kWidth, kHeight, {&*common, &*interface, &*mainMenu}, &error)) << error;
+    FData.OpenBuiltFontsAndTexts();
 
     ResetProfilesState();
     ResetAwards();
     ResetMessageBox();
     ResetSceneTable();
     ResetInputRouting();
-    CreateSceneEngine(FImages.get(), FCanvas.get());
-    SceneEngine->SetVisibleLeft(0);
-    SceneEngine->SetVisibleTop(0);
-    SceneEngine->SetVisibleWidth(kWidth);
-    SceneEngine->SetVisibleHeight(kHeight);
-    ScreenScale = TPoint2{0.5f, 0.5f};
-    ScreenOffset = TPoint2{0.0f, 0.0f};
+    OpenSceneEngine();
     SetUiSoundRoutine([](int32_t) {});
     FReady = true;
   }
@@ -81,28 +49,13 @@ class AwardsScreenshotTest : public ::testing::Test {
     ResetScreenScale();
     ResetSceneTable();
     ResetInputRouting();
-    ResetTexts();
-    FontList = nullptr;
-    FFonts.reset();
-    FImages.reset();
-    FCanvas.reset();
+    FData.Close();
   }
 
   void Frame() {
-    FCanvas->Clear(kBackground);
-    SceneEngine->Draw();
+    ScreenshotFixture::Frame();
     DrawNewAward();
   }
-  [[nodiscard]] uint32_t PixelAt(int32_t designX, int32_t designY) {
-    const int32_t x = designX / 2, y = designY / 2;
-    const std::vector<uint32_t> p = FCanvas->ReadPixels(TRect{x, y, x + 1, y + 1});
-    return p.empty() ? 0u : p.front();
-  }
-
-  std::unique_ptr<platform::Canvas> FCanvas;
-  std::unique_ptr<platform::TImageList> FImages;
-  std::unique_ptr<TAsphyreFonts> FFonts;
-  bool FReady = false;
 };
 
 TEST_F(AwardsScreenshotTest, AwardsScreenWithDescriptionAndPopup) {
@@ -122,7 +75,7 @@ TEST_F(AwardsScreenshotTest, AwardsScreenWithDescriptionAndPopup) {
     SceneEngine->Purge();
   }
   Frame();
-  ASSERT_TRUE(FCanvas->SavePNG("/tmp/orvane_awards_screen.png"));
+  ASSERT_TRUE(FData.Canvas->SavePNG("/tmp/orvane_awards_screen.png"));
   // The panel covers the middle of the screen, a slot sits inside it, the pop-up at the bottom.
   EXPECT_NE(PixelAt(960, 40 + 55), kBackground);
   EXPECT_NE(PixelAt(390 + 140 + 225, 55 + 370 + 75), PixelAt(960, 40 + 55));
@@ -147,7 +100,7 @@ TEST_F(AwardsScreenshotTest, MessageBoxOverAScene) {
   for (int i = 0; i < 40; ++i) SceneEngine->Move(1.0f);
   GameMessageSprite->FButton1->WriteLightLevel(100.0f);
   Frame();
-  ASSERT_TRUE(FCanvas->SavePNG("/tmp/orvane_message_box.png"));
+  ASSERT_TRUE(FData.Canvas->SavePNG("/tmp/orvane_message_box.png"));
   // The veil darkens the screen around the panel.
   const uint32_t corner = PixelAt(20, 20);
   EXPECT_LT(corner & 0xFFu, kBackground & 0xFFu);

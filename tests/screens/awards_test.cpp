@@ -11,6 +11,7 @@
 #include "engine/sprites/sprite_engine.h"
 #include "platform/image_list.h"
 #include "screens/awards.h"
+#include "screen_test_support.h"
 #include "shell/game_state.h"
 #include "shell/input_routing.h"
 #include "shell/profiles.h"
@@ -40,49 +41,29 @@ void SetCounter(int32_t index, int32_t value) {
   }
 }
 
-class AwardsTest : public ::testing::Test {
+class AwardsTest : public testing_screens::ScreenFixture {
  protected:
   void SetUp() override {
-    ResetProfilesState();
+    ResetSharedModules();
     ResetAwards();
-    ResetSceneTable();
-    ResetInputRouting();
-    ResetGameState();
-    ResetTexts();
-    FImages = std::make_unique<platform::TImageList>(nullptr);
-    Add("NewAward_Panel.image", 440, 150);
-    Add("MM_Awards_Panel.image", 1142, 900);
-    Add("MM_Awards_Slot.image", 450, 150);
-    Add("MM_Awards_Bar.image", 200, 20);
-    Add("MM_Awards_Progress.image", 200, 20);
-    Add("MM_Awards_Description_Panel.image", 423, 250);
-    Add("blackpixel.image", 1, 1);
-    Add("Button_1_208_shadow.image", 208, 72);
-    CreateSceneEngine(FImages.get(), nullptr);
-    ScreenScale = TPoint2{1.0f, 1.0f};
-    CursorPoint = CreateSprite<TCursorPoint>(SceneEngine);
-    CursorPoint->SetCollisioned(true);
-    CursorPoint->SetCollideMode(cmRect);
+    AddPicture("NewAward_Panel.image", 440, 150);
+    AddPicture("MM_Awards_Panel.image", 1142, 900);
+    AddPicture("MM_Awards_Slot.image", 450, 150);
+    AddPicture("MM_Awards_Bar.image", 200, 20);
+    AddPicture("MM_Awards_Progress.image", 200, 20);
+    AddPicture("MM_Awards_Description_Panel.image", 423, 250);
+    AddPicture("blackpixel.image", 1, 1);
+    AddPicture("Button_1_208_shadow.image", 208, 72);
+    OpenScene();
     Awards_Back_Button.ButtonWidth = 208;
     Awards_Back_Button.ButtonScale = TPoint2{1.0f, 1.0f};
     RegisterAwards();
-    SetUiSoundRoutine([this](int32_t index) { Sounds.push_back(index); });
+    RecordSounds();
   }
   void TearDown() override {
-    SetUiSoundRoutine({});
-    CursorPoint = nullptr;
-    FreeSceneEngine();
+    CloseScene();
     ResetAwards();
-    ResetProfilesState();
-    ResetScreenScale();
-    ResetSceneTable();
-    ResetInputRouting();
-    ResetGameState();
-    ResetTexts();
-  }
-  void Add(const std::string& name, int32_t w, int32_t h) {
-    std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4u, 255u);
-    FImages->AddImage(name, rgba.data(), w, h, w, h, 1);
+    ResetSharedModules();
   }
   // The process step of state 11, as the frame loop runs it.
   void AwardsStep() {
@@ -92,14 +73,6 @@ class AwardsTest : public ::testing::Test {
     CallScene(SceneTable.AfterCollide[11]);
     SceneEngine->Purge();
   }
-  [[nodiscard]] int CountSound(int32_t index) const {
-    int n = 0;
-    for (int32_t s : Sounds) n += s == index ? 1 : 0;
-    return n;
-  }
-
-  std::unique_ptr<platform::TImageList> FImages;
-  std::vector<int32_t> Sounds;
 };
 
 TEST_F(AwardsTest, ThresholdsBelowAtAndAboveForEveryAward) {

@@ -3,21 +3,14 @@
 // for a look. Skipped when the data has not been built.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <optional>
+#include <string>
 
-#include "engine/font_list.h"
 #include "engine/particles/particle_manager.h"
-#include "engine/screen_scale.h"
 #include "engine/sprites/sprite_engine.h"
-#include "platform/archive.h"
-#include "platform/canvas.h"
-#include "platform/image_list.h"
 #include "screens/credits.h"
 #include "screens/main_menu.h"
 #include "screens/main_menu_decorations.h"
+#include "screen_test_support.h"
 #include "shell/button_sprites.h"
 #include "shell/game_state.h"
 #include "shell/main_form.h"
@@ -27,45 +20,29 @@
 #include "shell/screen_mode.h"
 #include "shell/sound_service.h"
 #include "shell/splash_screen.h"
-#include "shell/text_file.h"
 
 namespace orvane {
 namespace {
 
-constexpr int32_t kWidth = 960;
-constexpr int32_t kHeight = 540;
+using testing_support::OpenBuiltArchive;
 
-std::optional<platform::TArchive> OpenData(const char* name) {
-  const char* dir = std::getenv("ORV_DATA_DIR");
-  if (dir == nullptr) return std::nullopt;
-  return platform::TArchive::Open(std::filesystem::path(dir) / name, nullptr);
-}
-
-class DecorationScreenshotTest : public ::testing::Test {
+class DecorationScreenshotTest : public testing_screens::ScreenshotFixture {
  protected:
   void SetUp() override {
-    auto common = OpenData("Common.dan");
-    auto interface = OpenData("Interface.dan");
-    auto mainMenu = OpenData("MainMenu.dan");
-    auto particles = OpenData("Particles_0.dan");
+    auto common = OpenBuiltArchive("Common.dan");
+    auto interface = OpenBuiltArchive("Interface.dan");
+    auto mainMenu = OpenBuiltArchive("MainMenu.dan");
+    auto particles = OpenBuiltArchive("Particles_0.dan");
     if (!common || !interface || !mainMenu || !particles || common->IndexOf("km_bg.image") < 0 ||
         mainMenu->IndexOf("MM_MainMenu_Cat_1.image") < 0)
       GTEST_SKIP() << "the picture archives are not built";
     std::string error;
-    FCanvas = platform::Canvas::Offscreen(kWidth, kHeight, &error);
-    ASSERT_NE(FCanvas, nullptr) << error;
-    FImages = std::make_unique<platform::TImageList>(FCanvas.get());
-    AddPicturesFromArchive(*FImages, *common);
-    AddPicturesFromArchive(*FImages, *interface);
-    AddPicturesFromArchive(*FImages, *mainMenu);
-    if (auto objects = OpenData("Objects.dan")) AddPicturesFromArchive(*FImages, *objects);
-    FFonts = std::make_unique<TAsphyreFonts>(FImages.get(), FCanvas.get());
-    if (auto fonts = OpenData("Fonts.dan")) LoadGameFonts(*FFonts, *fonts);
-    FontList = FFonts.get();
-    if (auto texts = OpenData("tData_Common.dan")) LoadTextsFromArchive("Text.xml", *texts);
+    ASSERT_TRUE(FData.Open(kWidth, kHeight, {&*common, &*interface, &*mainMenu}, &error)) << error;
+    if (auto objects = OpenBuiltArchive("Objects.dan")) AddPicturesFromArchive(*FData.Images, *objects);
+    FData.OpenBuiltFontsAndTexts();
     ResetParticleManager();
-    ParticleManager.SetImages(FImages.get());
-    ParticleManager.SetCanvas(FCanvas.get());
+    ParticleManager.SetImages(FData.Images.get());
+    ParticleManager.SetCanvas(FData.Canvas.get());
     ParticleManager.ParseAllXMLFilesFromArchive(*particles);
     Archives.Particles_0 = std::move(*particles);
 
@@ -75,13 +52,7 @@ class DecorationScreenshotTest : public ::testing::Test {
     ResetMainMenuDecorations();
     ResetCredits();
     ResetSplashScreen();
-    CreateSceneEngine(FImages.get(), FCanvas.get());
-    SceneEngine->SetVisibleLeft(0);
-    SceneEngine->SetVisibleTop(0);
-    SceneEngine->SetVisibleWidth(kWidth);
-    SceneEngine->SetVisibleHeight(kHeight);
-    ScreenScale = TPoint2{0.5f, 0.5f};
-    ScreenOffset = TPoint2{0.0f, 0.0f};
+    OpenSceneEngine();
     DisplaySize = TPoint2px{kWidth, kHeight};
     GameOptions.SoundsOff = true;
     SetUiSoundRoutine([](int32_t) {});
@@ -100,17 +71,12 @@ class DecorationScreenshotTest : public ::testing::Test {
     ResetSceneTransitions();
     ResetSceneTable();
     ResetScreenScale();
-    ResetTexts();
     Archives = TGameArchives{};
-    FontList = nullptr;
-    FFonts.reset();
-    FImages.reset();
-    FCanvas.reset();
+    FData.Close();
   }
   void Save(const char* path) {
-    FCanvas->Clear(0xFF000000u);
-    SceneEngine->Draw();
-    ASSERT_TRUE(FCanvas->SavePNG(path));
+    Frame(0xFF000000u);
+    ASSERT_TRUE(FData.Canvas->SavePNG(path));
     SceneEngine->Purge();
   }
   void MenuTick() {
@@ -119,11 +85,6 @@ class DecorationScreenshotTest : public ::testing::Test {
     SceneEngine->Move(1.0f);
     SceneEngine->Purge();
   }
-
-  std::unique_ptr<platform::Canvas> FCanvas;
-  std::unique_ptr<platform::TImageList> FImages;
-  std::unique_ptr<TAsphyreFonts> FFonts;
-  bool FReady = false;
 };
 
 TEST_F(DecorationScreenshotTest, SplashLogo) {

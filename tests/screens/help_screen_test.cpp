@@ -12,6 +12,7 @@
 #include "engine/sprites/sprite_engine.h"
 #include "platform/image_list.h"
 #include "screens/help_screen.h"
+#include "screen_test_support.h"
 #include "shell/game_state.h"
 #include "shell/input_routing.h"
 #include "shell/profiles.h"
@@ -28,47 +29,27 @@ void ProfileAt(int32_t reached) {
   for (int32_t i = 0; i < reached && i < 56; ++i) Player.Levels[static_cast<size_t>(i)].FStatus = 1;
 }
 
-class HelpScreenTest : public ::testing::Test {
+class HelpScreenTest : public testing_screens::ScreenFixture {
  protected:
   void SetUp() override {
-    ResetProfilesState();
+    ResetSharedModules();
     ResetHelpScreen();
-    ResetSceneTable();
-    ResetInputRouting();
-    ResetGameState();
-    ResetTexts();
-    FImages = std::make_unique<platform::TImageList>(nullptr);
-    Add("MM_Awards_Panel.image", 1142, 900);
-    Add("blackpixel.image", 1, 1);
-    Add("MM_Options_Back_Button.image", 100, 60);
-    Add("Button_1_88_shadow.image", 88, 72);
-    Add("Button_1_88_shadow_gs.image", 88, 72);
-    for (int32_t i = 0; i < HelpEntryCount; ++i) Add("help_" + std::to_string(i) + ".image", 340, 200);
-    CreateSceneEngine(FImages.get(), nullptr);
-    ScreenScale = TPoint2{1.0f, 1.0f};
-    CursorPoint = CreateSprite<TCursorPoint>(SceneEngine);
-    CursorPoint->SetCollisioned(true);
-    CursorPoint->SetCollideMode(cmRect);
+    AddPicture("MM_Awards_Panel.image", 1142, 900);
+    AddPicture("blackpixel.image", 1, 1);
+    AddPicture("MM_Options_Back_Button.image", 100, 60);
+    AddPicture("Button_1_88_shadow.image", 88, 72);
+    AddPicture("Button_1_88_shadow_gs.image", 88, 72);
+    for (int32_t i = 0; i < HelpEntryCount; ++i) AddPicture("help_" + std::to_string(i) + ".image", 340, 200);
+    OpenScene();
     RegisterHelpScreen();
-    SetUiSoundRoutine([this](int32_t index) { Sounds.push_back(index); });
+    RecordSounds();
     GameState = 0;
     Baseline = SceneEngine->Count();
   }
   void TearDown() override {
-    SetUiSoundRoutine({});
-    CursorPoint = nullptr;
     ResetHelpScreen();
-    FreeSceneEngine();
-    ResetProfilesState();
-    ResetScreenScale();
-    ResetSceneTable();
-    ResetInputRouting();
-    ResetGameState();
-    ResetTexts();
-  }
-  void Add(const std::string& name, int32_t w, int32_t h) {
-    std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4u, 255u);
-    FImages->AddImage(name, rgba.data(), w, h, w, h, 1);
+    CloseScene();
+    ResetSharedModules();
   }
   void PointAt(TPoint2 at) { FormMouseMove(static_cast<int32_t>(at.x) + 20, static_cast<int32_t>(at.y) + 20); }
   void Click(TPoint2 at) {
@@ -91,12 +72,6 @@ class HelpScreenTest : public ::testing::Test {
     }
     return shown;
   }
-  [[nodiscard]] int CountSound(int32_t index) const {
-    return static_cast<int>(std::count(Sounds.begin(), Sounds.end(), index));
-  }
-
-  std::unique_ptr<platform::TImageList> FImages;
-  std::vector<int32_t> Sounds;
   int32_t Baseline = 0;
 };
 

@@ -13,6 +13,7 @@
 #include "platform/image_list.h"
 #include "screens/ingame_menu.h"
 #include "screens/options_screen.h"
+#include "screen_test_support.h"
 #include "shell/frame_loop.h"
 #include "shell/game_state.h"
 #include "shell/input_routing.h"
@@ -25,28 +26,19 @@
 namespace orvane {
 namespace {
 
-class IngameMenuTest : public ::testing::Test {
+class IngameMenuTest : public testing_screens::ScreenFixture {
  protected:
   void SetUp() override {
-    ResetProfilesState();
+    ResetSharedModules();
     ResetInGameMenu();
     ResetOptionsScreen();
     ResetMessageBox();
-    ResetSceneTable();
     ResetSceneTransitions();
-    ResetInputRouting();
-    ResetGameState();
-    ResetTexts();
-    FImages = std::make_unique<platform::TImageList>(nullptr);
-    Add("igm_panel.image", 600, 560);
-    Add("blackpixel.image", 1, 1);
-    Add("Button_1_208_shadow.image", 208, 72);
-    Add("msg_panel_1.image", 760, 420);
-    CreateSceneEngine(FImages.get(), nullptr);
-    ScreenScale = TPoint2{1.0f, 1.0f};
-    CursorPoint = CreateSprite<TCursorPoint>(SceneEngine);
-    CursorPoint->SetCollisioned(true);
-    CursorPoint->SetCollideMode(cmRect);
+    AddPicture("igm_panel.image", 600, 560);
+    AddPicture("blackpixel.image", 1, 1);
+    AddPicture("Button_1_208_shadow.image", 208, 72);
+    AddPicture("msg_panel_1.image", 760, 420);
+    OpenScene();
     for (TKMTextButton* caption : {&igm_button_continue, &igm_button_options, &igm_button_restart, &igm_button_map,
                                    &igm_button_exit}) {
       caption->ButtonWidth = 208;
@@ -70,23 +62,12 @@ class IngameMenuTest : public ::testing::Test {
     Baseline = SceneEngine->Count();
   }
   void TearDown() override {
-    SetUiSoundRoutine({});
-    CursorPoint = nullptr;
     ResetInGameMenu();
     ResetOptionsScreen();
     ResetMessageBox();
-    FreeSceneEngine();
+    CloseScene();
     ResetSceneTransitions();
-    ResetProfilesState();
-    ResetScreenScale();
-    ResetSceneTable();
-    ResetInputRouting();
-    ResetGameState();
-    ResetTexts();
-  }
-  void Add(const std::string& name, int32_t w, int32_t h) {
-    std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4u, 255u);
-    FImages->AddImage(name, rgba.data(), w, h, w, h, 1);
+    ResetSharedModules();
   }
   // One process step as the frame loop runs it, then the purge after the draw.
   void Step() {
@@ -117,7 +98,6 @@ class IngameMenuTest : public ::testing::Test {
     return sprites;
   }
 
-  std::unique_ptr<platform::TImageList> FImages;
   std::vector<std::string> Calls;
   int32_t Baseline = 0;
 };

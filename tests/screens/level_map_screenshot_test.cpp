@@ -3,21 +3,13 @@
 // when the data has not been built.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <optional>
 #include <string>
 
-#include "engine/font_list.h"
-#include "engine/screen_scale.h"
 #include "engine/sprites/sprite_engine.h"
-#include "platform/archive.h"
-#include "platform/canvas.h"
-#include "platform/image_list.h"
 #include "screens/help_screen.h"
 #include "screens/ingame_menu.h"
 #include "screens/level_map.h"
+#include "screen_test_support.h"
 #include "shell/game_state.h"
 #include "shell/input_routing.h"
 #include "shell/level_data.h"
@@ -25,20 +17,11 @@
 #include "shell/message_box_scene.h"
 #include "shell/profiles.h"
 #include "shell/scene_table.h"
-#include "shell/text_file.h"
 
 namespace orvane {
 namespace {
 
-constexpr int32_t kWidth = 960;
-constexpr int32_t kHeight = 540;
-constexpr uint32_t kBackground = 0xFF3A6E4Au;
-
-std::optional<platform::TArchive> OpenData(const char* name) {
-  const char* dir = std::getenv("ORV_DATA_DIR");
-  if (dir == nullptr) return std::nullopt;
-  return platform::TArchive::Open(std::filesystem::path(dir) / name, nullptr);
-}
+using testing_support::OpenBuiltArchive;
 
 // Levels 0..55 on their places of the way, all startable.
 void CampaignList() {
@@ -52,23 +35,17 @@ void CampaignList() {
   }
 }
 
-class MapOverlaysScreenshotTest : public ::testing::Test {
+class MapOverlaysScreenshotTest : public testing_screens::ScreenshotFixture {
  protected:
   void SetUp() override {
-    auto common = OpenData("Common.dan");
-    auto interface = OpenData("Interface.dan");
-    auto mainMenu = OpenData("MainMenu.dan");
-    auto map = OpenData("Map.dan");
+    auto common = OpenBuiltArchive("Common.dan");
+    auto interface = OpenBuiltArchive("Interface.dan");
+    auto mainMenu = OpenBuiltArchive("MainMenu.dan");
+    auto map = OpenBuiltArchive("Map.dan");
     if (!common || !interface || !mainMenu || !map) GTEST_SKIP() << "the picture archives are not built";
     std::string error;
-    FCanvas = platform::Canvas::Offscreen(kWidth, kHeight, &error);
-    ASSERT_NE(FCanvas, nullptr) << error;
-    FImages = std::make_unique<platform::TImageList>(FCanvas.get());
-    for (const auto* archive : {&*common, &*interface, &*mainMenu, &*map}) AddPicturesFromArchive(*FImages, *archive);
-    FFonts = std::make_unique<TAsphyreFonts>(FImages.get(), FCanvas.get());
-    if (auto fonts = OpenData("Fonts.dan")) LoadGameFonts(*FFonts, *fonts);
-    FontList = FFonts.get();
-    if (auto texts = OpenData("tData_Common.dan")) LoadTextsFromArchive("Text.xml", *texts);
+    ASSERT_TRUE(FData.Open(kWidth, kHeight, {&*common, &*interface, &*mainMenu, &*map}, &error)) << error;
+    FData.OpenBuiltFontsAndTexts();
 
     ResetProfilesState();
     ResetLevelMap();
@@ -78,13 +55,7 @@ class MapOverlaysScreenshotTest : public ::testing::Test {
     ResetSceneTable();
     ResetInputRouting();
     ResetGameState();
-    CreateSceneEngine(FImages.get(), FCanvas.get());
-    SceneEngine->SetVisibleLeft(0);
-    SceneEngine->SetVisibleTop(0);
-    SceneEngine->SetVisibleWidth(kWidth);
-    SceneEngine->SetVisibleHeight(kHeight);
-    ScreenScale = TPoint2{0.5f, 0.5f};
-    ScreenOffset = TPoint2{0.0f, 0.0f};
+    OpenSceneEngine();
     CursorPoint = CreateSprite<TCursorPoint>(SceneEngine);
     CursorPoint->SetCollisioned(true);
     CursorPoint->SetCollideMode(cmRect);
@@ -110,26 +81,8 @@ class MapOverlaysScreenshotTest : public ::testing::Test {
     ResetSceneTable();
     ResetInputRouting();
     ResetGameState();
-    ResetTexts();
-    FontList = nullptr;
-    FFonts.reset();
-    FImages.reset();
-    FCanvas.reset();
+    FData.Close();
   }
-  void Frame() {
-    FCanvas->Clear(kBackground);
-    SceneEngine->Draw();
-  }
-  [[nodiscard]] uint32_t PixelAt(int32_t designX, int32_t designY) {
-    const int32_t x = designX / 2, y = designY / 2;
-    const std::vector<uint32_t> p = FCanvas->ReadPixels(TRect{x, y, x + 1, y + 1});
-    return p.empty() ? 0u : p.front();
-  }
-
-  std::unique_ptr<platform::Canvas> FCanvas;
-  std::unique_ptr<platform::TImageList> FImages;
-  std::unique_ptr<TAsphyreFonts> FFonts;
-  bool FReady = false;
 };
 
 TEST_F(MapOverlaysScreenshotTest, MapWithTheWayTheEggsAndAHoveredLevel) {
@@ -144,7 +97,7 @@ TEST_F(MapOverlaysScreenshotTest, MapWithTheWayTheEggsAndAHoveredLevel) {
     SceneEngine->Purge();
   }
   Frame();
-  ASSERT_TRUE(FCanvas->SavePNG("/tmp/orvane_level_map.png"));
+  ASSERT_TRUE(FData.Canvas->SavePNG("/tmp/orvane_level_map.png"));
   EXPECT_NE(PixelAt(960, 540), kBackground);
   EXPECT_EQ(MapLevelPanel->FLevel, 12);
   EXPECT_GT(MapLevelPanel->Alpha(), 200);
@@ -158,7 +111,7 @@ TEST_F(MapOverlaysScreenshotTest, InGameMenuOverTheMap) {
   for (int i = 0; i < 40; ++i) UpdateInGameMenu();
   IGMButtons[2]->WriteLightLevel(100.0f);
   Frame();
-  ASSERT_TRUE(FCanvas->SavePNG("/tmp/orvane_ingame_menu.png"));
+  ASSERT_TRUE(FData.Canvas->SavePNG("/tmp/orvane_ingame_menu.png"));
   // The backdrop darkens the corner, the panel covers the middle.
   EXPECT_NE(PixelAt(960, 300), PixelAt(20, 20));
 }
@@ -171,7 +124,7 @@ TEST_F(MapOverlaysScreenshotTest, HelpPageOverTheMap) {
   ShowHelpPage();
   for (int i = 0; i < 40; ++i) UpdateHelp();
   Frame();
-  ASSERT_TRUE(FCanvas->SavePNG("/tmp/orvane_help_page.png"));
+  ASSERT_TRUE(FData.Canvas->SavePNG("/tmp/orvane_help_page.png"));
   EXPECT_EQ(HelpPageCount, 5);
   EXPECT_NE(PixelAt(390 + 70 + 170, 55 + 80 + 100), PixelAt(20, 20));
 }

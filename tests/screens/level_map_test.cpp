@@ -13,6 +13,7 @@
 #include "engine/sprites/sprite_engine.h"
 #include "platform/image_list.h"
 #include "screens/level_map.h"
+#include "screen_test_support.h"
 #include "shell/game_state.h"
 #include "shell/input_routing.h"
 #include "shell/level_data.h"
@@ -49,34 +50,25 @@ TPlayerSavedLevels Statuses(int32_t count, int32_t finished) {
   return levels;
 }
 
-class LevelMapTest : public ::testing::Test {
+class LevelMapTest : public testing_screens::ScreenFixture {
  protected:
   void SetUp() override {
-    ResetProfilesState();
+    ResetSharedModules();
     ResetLevelMap();
-    ResetSceneTable();
     ResetSceneTransitions();
-    ResetInputRouting();
-    ResetGameState();
-    ResetTexts();
     ResetLevelDataModule();
-    FImages = std::make_unique<platform::TImageList>(nullptr);
-    Add("map_nest.image", MapEggWidth, MapEggHeight);
-    for (const char* egg : {"map_egg_0.image", "map_egg_1.image", "map_egg_2.image"}) Add(egg, MapEggWidth, MapEggHeight);
-    Add("map_level_panel.image", 100, 80);
-    Add("map_way_1.image", 16, 10);
-    Add("map_bg.image", 1920, 1080);
-    Add("Panel_Score_map.image", 300, 80);
-    Add("Panel_Centre.image", 64, 90);
-    Add("map_panel_left.image", 60, 100);
-    Add("map_panel_right.image", 60, 100);
-    Add("Button_1_208_shadow.image", 208, 72);
-    Add("blackpixel.image", 1, 1);
-    CreateSceneEngine(FImages.get(), nullptr);
-    ScreenScale = TPoint2{1.0f, 1.0f};
-    CursorPoint = CreateSprite<TCursorPoint>(SceneEngine);
-    CursorPoint->SetCollisioned(true);
-    CursorPoint->SetCollideMode(cmRect);
+    AddPicture("map_nest.image", MapEggWidth, MapEggHeight);
+    for (const char* egg : {"map_egg_0.image", "map_egg_1.image", "map_egg_2.image"}) AddPicture(egg, MapEggWidth, MapEggHeight);
+    AddPicture("map_level_panel.image", 100, 80);
+    AddPicture("map_way_1.image", 16, 10);
+    AddPicture("map_bg.image", 1920, 1080);
+    AddPicture("Panel_Score_map.image", 300, 80);
+    AddPicture("Panel_Centre.image", 64, 90);
+    AddPicture("map_panel_left.image", 60, 100);
+    AddPicture("map_panel_right.image", 60, 100);
+    AddPicture("Button_1_208_shadow.image", 208, 72);
+    AddPicture("blackpixel.image", 1, 1);
+    OpenScene();
     for (TKMTextButton* caption : {&Map_Menu_button, &Map_Start_button}) {
       caption->ButtonWidth = 208;
       caption->ButtonScale = TPoint2{1.0f, 1.0f};
@@ -84,26 +76,15 @@ class LevelMapTest : public ::testing::Test {
     RegisterSceneTransitions();
     CreateChangeSceneFx();
     RegisterLevelMap();
-    SetUiSoundRoutine([this](int32_t index) { Sounds.push_back(index); });
+    RecordSounds();
     GameState = 1;
   }
   void TearDown() override {
-    SetUiSoundRoutine({});
-    CursorPoint = nullptr;
     ResetLevelMap();
-    FreeSceneEngine();
+    CloseScene();
     ResetSceneTransitions();
-    ResetProfilesState();
-    ResetScreenScale();
-    ResetSceneTable();
-    ResetInputRouting();
-    ResetGameState();
-    ResetTexts();
+    ResetSharedModules();
     ResetLevelDataModule();
-  }
-  void Add(const std::string& name, int32_t w, int32_t h) {
-    std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4u, 255u);
-    FImages->AddImage(name, rgba.data(), w, h, w, h, 1);
   }
   void OpenMap(int32_t listSize, int32_t profileSize, int32_t finished) {
     LevelsList = CampaignList(listSize);
@@ -129,9 +110,6 @@ class LevelMapTest : public ::testing::Test {
   [[nodiscard]] bool SceneChangeTo(TChangeSceneNames kind) const {
     return IsChangingScene() && ChangeSceneFx->Kind() == kind;
   }
-
-  std::unique_ptr<platform::TImageList> FImages;
-  std::vector<int32_t> Sounds;
 };
 
 TEST_F(LevelMapTest, TheWayShownStaysInsideItsTable) {

@@ -15,6 +15,7 @@
 #include "engine/sprites/sprite_engine.h"
 #include "platform/image_list.h"
 #include "screens/options_screen.h"
+#include "screen_test_support.h"
 #include "shell/cursor_mode.h"
 #include "shell/game_state.h"
 #include "shell/ini_file.h"
@@ -30,7 +31,7 @@
 namespace orvane {
 namespace {
 
-class OptionsScreenTest : public ::testing::Test {
+class OptionsScreenTest : public testing_screens::ScreenFixture {
  protected:
   void SetUp() override {
     ResetOptionsState();
@@ -43,24 +44,19 @@ class OptionsScreenTest : public ::testing::Test {
     ResetMessageBox();
     ResetCursorMode();
     ResetParticleManager();
-    FImages = std::make_unique<platform::TImageList>(nullptr);
-    Add("MM_Options_Panel.image", 670, 600);
-    Add("blackpixel.image", 1, 1);
-    Add("MM_Options_Back_Button.image", 150, 60);
-    Add("MM_Options_Checkbox_checked.image", 40, 40);
-    Add("MM_Options_Checkbox_empty.image", 40, 40);
-    Add("MM_Options_Scrollbar_Panel.image", 304, 40);
-    Add("MM_Options_Scrollbar_Left.image", 38, 38);
-    Add("MM_Options_Scrollbar_Right.image", 38, 38);
-    Add("MM_Options_Scrollbar_Drag.image", 42, 30);
-    Add("Particle_Glow.image", 8, 8);
-    CreateSceneEngine(FImages.get(), nullptr);
-    ScreenScale = TPoint2{1.0f, 1.0f};
-    CursorPoint = CreateSprite<TCursorPoint>(SceneEngine);
-    CursorPoint->SetCollisioned(true);
-    CursorPoint->SetCollideMode(cmRect);
+    AddPicture("MM_Options_Panel.image", 670, 600);
+    AddPicture("blackpixel.image", 1, 1);
+    AddPicture("MM_Options_Back_Button.image", 150, 60);
+    AddPicture("MM_Options_Checkbox_checked.image", 40, 40);
+    AddPicture("MM_Options_Checkbox_empty.image", 40, 40);
+    AddPicture("MM_Options_Scrollbar_Panel.image", 304, 40);
+    AddPicture("MM_Options_Scrollbar_Left.image", 38, 38);
+    AddPicture("MM_Options_Scrollbar_Right.image", 38, 38);
+    AddPicture("MM_Options_Scrollbar_Drag.image", 42, 30);
+    AddPicture("Particle_Glow.image", 8, 8);
+    OpenScene();
     RegisterOptionsScreen();
-    SetUiSoundRoutine([this](int32_t index) { Sounds.push_back(index); });
+    RecordSounds();
 
     TXParticleSettings glow = DefaultParticleSettings();
     glow.Uid = "Options_Scroll_fx.xml";
@@ -79,10 +75,8 @@ class OptionsScreenTest : public ::testing::Test {
     GameState = 6;
   }
   void TearDown() override {
-    SetUiSoundRoutine({});
-    CursorPoint = nullptr;
     ParticleManager.KillAll();
-    FreeSceneEngine();
+    CloseScene();
     ResetParticleManager();
     ResetOptionsScreen();
     ResetMessageBox();
@@ -91,13 +85,8 @@ class OptionsScreenTest : public ::testing::Test {
     ResetInputRouting();
     ResetGameState();
     ResetScreenMode();
-    ResetScreenScale();
     ResetCursorMode();
     ResetOptionsState();
-  }
-  void Add(const std::string& name, int32_t w, int32_t h) {
-    std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4u, 255u);
-    FImages->AddImage(name, rgba.data(), w, h, w, h, 1);
   }
   static void PointAt(const TSprite& s) {
     FormMouseMove(static_cast<int32_t>(s.X()) + 10, static_cast<int32_t>(s.Y()) + 10);
@@ -128,14 +117,6 @@ class OptionsScreenTest : public ::testing::Test {
     ReadOptionsFromIni(TIniFile::Parse(text.str()), saved, false);
     return saved;
   }
-  [[nodiscard]] int CountSound(int32_t index) const {
-    int n = 0;
-    for (int32_t s : Sounds) n += s == index ? 1 : 0;
-    return n;
-  }
-
-  std::unique_ptr<platform::TImageList> FImages;
-  std::vector<int32_t> Sounds;
 };
 
 TEST_F(OptionsScreenTest, OpensOverTheMenuAndBackWritesGameIni) {

@@ -15,6 +15,7 @@
 #include "engine/sprites/sprite_engine.h"
 #include "platform/image_list.h"
 #include "screens/story_dialogs.h"
+#include "screen_test_support.h"
 #include "shell/button_sprites.h"
 #include "shell/game_state.h"
 #include "shell/input_routing.h"
@@ -40,7 +41,7 @@ TDialogKMText Line(int32_t character, int32_t voice, int32_t direction, const ch
   return line;
 }
 
-class StoryDialogsTest : public ::testing::Test {
+class StoryDialogsTest : public testing_screens::ScreenFixture {
  protected:
   void SetUp() override {
     ResetTexts();
@@ -51,15 +52,14 @@ class StoryDialogsTest : public ::testing::Test {
     ResetGameState();
     ResetProfilesState();
     ResetOptionsState();
-    FImages = std::make_unique<platform::TImageList>(nullptr);
-    Add("dialog_panel.image", 560, 220);
+    AddPicture("dialog_panel.image", 560, 220);
     for (int32_t c = 1; c <= 4; ++c)
       for (const TDialogPartSpec& p : DialogCharacter(c)->Parts)
-        Add(std::string(DialogCharacter(c)->Prefix) + p.Part + ".image", 40, 30);
+        AddPicture(std::string(DialogCharacter(c)->Prefix) + p.Part + ".image", 40, 30);
     CreateSceneEngine(FImages.get(), nullptr);
     ScreenScale = TPoint2{1.0f, 1.0f};
     RegisterStoryDialogs();
-    SetUiSoundRoutine([this](int32_t index) { Sounds.push_back(index); });
+    RecordSounds();
     SetDialogVoiceQuery([this](int32_t index) { return index == PlayingVoice; });
     GameState = 0;
     std::error_code ec;
@@ -75,10 +75,6 @@ class StoryDialogsTest : public ::testing::Test {
     ResetGameState();
     ResetProfilesState();
     ResetTexts();
-  }
-  void Add(const std::string& name, int32_t w, int32_t h) {
-    std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4u, 255u);
-    FImages->AddImage(name, rgba.data(), w, h, w, h, 1);
   }
   static void Step() {
     SceneEngine->Move(1.0f);
@@ -98,14 +94,6 @@ class StoryDialogsTest : public ::testing::Test {
     FormClick();
     FormMouseUp(platform::TMouseButton::Left);
   }
-  [[nodiscard]] int CountSound(int32_t index) const {
-    int n = 0;
-    for (int32_t s : Sounds) n += s == index ? 1 : 0;
-    return n;
-  }
-
-  std::unique_ptr<platform::TImageList> FImages;
-  std::vector<int32_t> Sounds;
   int32_t PlayingVoice = -1;
 };
 

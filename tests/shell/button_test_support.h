@@ -17,6 +17,7 @@
 #include "shell/profiles.h"
 #include "shell/scene_table.h"
 #include "shell/scene_transitions.h"
+#include "support/blank_picture.h"
 
 namespace orvane::testing_ui {
 
@@ -63,8 +64,7 @@ class UiSceneFixture : public ::testing::Test {
   }
 
   void AddPicture(const std::string& name, int32_t w, int32_t h) {
-    std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4u, 255u);
-    FImages->AddImage(name, rgba.data(), w, h, w, h, 1);
+    testing_support::AddBlankPicture(*FImages, name, w, h);
   }
 
   // One process step of a scene that moves the whole engine, then the per-step collision test.
