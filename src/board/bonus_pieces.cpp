@@ -43,8 +43,6 @@ TDragedBonus* DragedBonus = nullptr;
 
 namespace {
 
-constexpr double kFarAway = 77777.0;
-constexpr double kDegreesPerStep = 1.40625;  // 360 / 256
 constexpr int32_t kDragZ = 9999;
 constexpr int32_t kHamburgerNumber = 5;
 // The picture's anchor: the cell's centre lies 65 right of and 93 below its top-left corner.
@@ -147,20 +145,6 @@ TCoord2 WalkTarget(TCoord2 cell, int32_t number) {
 int32_t BonusZAt(TCoord2 cell) {
   if (const TBonusSprite* bonus = BonusSpriteAt(cell.x, cell.y)) return bonus->Z();
   return CellZStep * cell.y + BirdZOffset;
-}
-
-std::string TrailName(TCoord2 cell) {
-  std::string name = LocationOptions.FBirdsMoveFx;
-  if (LocationOptions.FKind == lockind_River_1) {
-    const TLevelSprite* sprite = LevelSpriteAt(cell.x, cell.y);
-    name += "_" + std::to_string(sprite != nullptr ? sprite->Kind() : 0) + ".xml";
-  }
-  return name;
-}
-
-void LaunchTrail(const std::string& name, TPoint2 pos, int32_t z) {
-  if (BoardHooks.LaunchTrailBurst != nullptr && !name.empty())
-    BoardHooks.LaunchTrailBurst(name, pos, z, TrailUpdateSpeed(CurrentLocationNumber));
 }
 
 // The piece a landing bonus covers: a small bound bird, an egg not hatched yet, a small wall.
@@ -579,76 +563,21 @@ void TMovedBonusSprite::KillFx() {
   KillSystem(FFx2);
 }
 
-void TMovedBonusSprite::UpdateMoveDirection() {
-  if (FKilled || FPathIndex < 1 || static_cast<size_t>(FPathIndex) >= FMovePath.size()) return;
-  const TCoord2 from = FMovePath[static_cast<size_t>(FPathIndex - 1)];
-  const TCoord2 to = FMovePath[static_cast<size_t>(FPathIndex)];
-  if (to.x > from.x) FMoveDirection = md_Right;
-  if (to.x < from.x) FMoveDirection = md_Left;
-  if (to.y > from.y) FMoveDirection = md_Down;
-  if (to.y < from.y) FMoveDirection = md_Up;
-}
+TCoord2 TMovedBonusSprite::TargetOnCell(TCoord2 Cell) const { return WalkTarget(Cell, FKind); }
 
-TPoint2 TMovedBonusSprite::TrailPoint() const {
-  switch (FKilled ? md_None : FMoveDirection) {
-    case md_Right: return TPoint2{X() + 30.0f, Y() + 34.0f};
-    case md_Left: return TPoint2{X() + 40.0f, Y() + 34.0f};
-    case md_Down: return TPoint2{X() + 30.0f, Y() + 52.0f};
-    case md_Up: return TPoint2{X() + 34.0f, Y() + 32.0f};
-    default: return TPoint2{X(), Y()};
-  }
-}
+int32_t TMovedBonusSprite::ZOnCell(TCoord2 Cell) const { return BonusZAt(Cell); }
 
-void TMovedBonusSprite::AimAtPathCell() {
-  FTarget = WalkTarget(FMovePath[static_cast<size_t>(FPathIndex)], FKind);
-  FMoveAngle = RoundEven(AngleBetween(X(), Y(), FTarget.x, FTarget.y) / kDegreesPerStep);
-  FPreviousDistance = kFarAway;
-}
-
-void TMovedBonusSprite::DoMove(float MoveCount) {
-  TAnimatedSprite::DoMove(MoveCount);
-  if (isDead()) return;
+void TMovedBonusSprite::MoveCarriedEffects() {
   if (FFx1 != nullptr && !FxAlive(FFx1)) FFx1 = nullptr;
-  if (FFx1 != nullptr) {
-    const TPoint2 offset = FxOffsetFor(FKind, PatternIndex());
-    FFx1->MoveTo(TPoint2{X() + offset.x, Y() + offset.y}, true);
-    FFx1->Update(0.01f);
-  }
-  if (FKilled) {
-    FKilledCOunter -= 0.1;
-    if (FKilledCOunter <= 0.0) {
-      KillFx();
-      Dead();
-    }
-    return;
-  }
-  SetAnimSpeed(std::min(FSpeed * 0.15f + 0.2f, 0.85f));
-  WriteX(static_cast<float>(X() + CosStep256(FMoveAngle) * FSpeed));
-  WriteY(static_cast<float>(Y() + SinStep256(FMoveAngle) * FSpeed));
-  const double d = Distance(X(), Y(), FTarget.x, FTarget.y);
-  if (d < FPreviousDistance) {
-    FPreviousDistance = d;
-    return;
-  }
-  WriteX(static_cast<float>(FTarget.x));
-  WriteY(static_cast<float>(FTarget.y));
-  if (FPathIndex < FMovesCount) WriteZ(BonusZAt(FMovePath[static_cast<size_t>(FPathIndex + 1)]) + BirdZOffset);
-  ++FPathIndex;
-  if (FPathIndex > FMovesCount) {
-    Arrive();
-    return;
-  }
-  const TCoord2 reached = FMovePath[static_cast<size_t>(FPathIndex - 1)];
-  FFxName = TrailName(reached);
-  TLevelSprite* cell = LevelSpriteAt(reached.x, reached.y);
-  if (cell != nullptr) LaunchTrail(FFxName, TrailPoint(), cell->Z());
-  AimAtPathCell();
-  UpdateMoveDirection();
-  if (cell != nullptr) {
-    const bool sinks = LocationOptions.FKind == lockind_Water_1 ||
-                       (LocationOptions.FKind == lockind_River_1 && cell->FPattern >= 4.0f);
-    if (sinks) cell->FAnimPosOffset = TPoint2{0.0f, 5.0f};
-  }
+  if (FFx1 == nullptr) return;
+  const TPoint2 offset = FxOffsetFor(FKind, PatternIndex());
+  FFx1->MoveTo(TPoint2{X() + offset.x, Y() + offset.y}, true);
+  FFx1->Update(0.01f);
+}
+
+void TMovedBonusSprite::EndLinger() {
+  KillFx();
+  Dead();
 }
 
 void TMovedBonusSprite::Arrive() {
@@ -673,13 +602,9 @@ void TMovedBonusSprite::DoDraw() {
 }
 
 TMovedBonusSprite* StartBonusMove(const TCoords2Array& Path, int32_t number) {
-  ++Player.LevelMoves;
-  HookRefreshTaskPanel(0);
-  if (Path.size() < 2 || SceneEngine == nullptr) return nullptr;
-  const TCoord2 start = Path.front();
-  const TLevelSprite* startCell = LevelSpriteAt(start.x, start.y);
+  const TLevelSprite* startCell = CountMoveAndFindStartCell(Path);
   if (startCell == nullptr) return nullptr;
-  const int32_t m = static_cast<int32_t>(Path.size()) - 1;
+  const TCoord2 start = Path.front();
   TBonusSprite* source = BonusSpriteAt(start.x, start.y);
   const TBonusKindInfo& info = BonusKindInfo(number);
 
@@ -692,8 +617,6 @@ TMovedBonusSprite* StartBonusMove(const TCoords2Array& Path, int32_t number) {
     walker->WriteX(source->X());
     walker->WriteY(source->Y());
   }
-  const int32_t nextZ = BonusZAt(Path[1]);
-  walker->WriteZ(Path[1].y > start.y ? nextZ : nextZ + BirdZOffset);
   walker->SetAnimCount(BonusFrames);
   walker->WriteAnimStart(0);
   walker->SetAnimLooped(true);
@@ -704,20 +627,13 @@ TMovedBonusSprite* StartBonusMove(const TCoords2Array& Path, int32_t number) {
   walker->SetDoAnimate(true);
   walker->SetVisible(true);
   walker->SetMoved(true);
-  walker->FMovePath = Path;
-  walker->FPathIndex = 1;
-  walker->FMovesCount = m;
-  walker->AimAtPathCell();
-  walker->FSpeed = std::min(2.0f * static_cast<float>(m), 12.0f);
+  walker->BeginWalk(Path);
   BonusSound(msg_Stop, sfx_object_move);
-  BonusSound(msg_Start, sfx_object_move, true, walker->FSpeed / 12.0f * 0.6f + 0.4f);
-  // Only the direction: the bonus pictures have one run of sixteen frames, not one per direction.
-  walker->UpdateMoveDirection();
-  walker->FKilled = false;
+  BonusSound(msg_Start, sfx_object_move, true, walker->MoveSoundPitch());
   walker->FKilledCOunter = 8.0;
   if (number >= 1 && number <= 3) walker->FFx1 = LaunchBonusFx(info.Fx, TPoint2{walker->X(), walker->Y()});
-  walker->FFxName = TrailName(start);
-  LaunchTrail(walker->FFxName, walker->TrailPoint(), startCell->Z());
+  // Only the direction: the bonus pictures have one run of sixteen frames, not one per direction.
+  walker->LaunchFirstTrail(*startCell);
   if (source != nullptr) {
     source->SetEffect(beNormal);
     source->SetVisible(false);

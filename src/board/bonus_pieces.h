@@ -111,39 +111,29 @@ class TDragedBonus : public TAnimatedSprite {
   double FTimeCounter = 0.0;
 };
 
-// A bonus walking along its path; lingers (alpha 0) after its arrival until its counter has run out.
-class TMovedBonusSprite : public TAnimatedSprite {
+// A bonus walking along its path; lingers (alpha 0) after its arrival until its counter has run out. Owns
+// the effect it carries (FFx1; FFx2 never runs), drawn by it.
+class TMovedBonusSprite : public TWalkingPieceSprite {
  public:
-  explicit TMovedBonusSprite(TSprite* AParent) : TAnimatedSprite(AParent) {}
+  explicit TMovedBonusSprite(TSprite* AParent)
+      : TWalkingPieceSprite(AParent, 1, TWalkStyle{tc_CellKind, TPoint2{0.0f, 5.0f}}) {}
   ~TMovedBonusSprite() override;
-  void DoMove(float MoveCount) override;
   void DoDraw() override;
-  void UpdateMoveDirection();
-  [[nodiscard]] TPoint2 TrailPoint() const;
-  void AimAtPathCell();
   void KillFx();
 
-  int32_t pX = 0;
-  int32_t pY = 0;
-  TCoords2Array FMovePath;
-  int32_t FKind = 1;
-  bool FKilled = false;
   double FKilledCOunter = 8.0;
-  int32_t FPathIndex = 1;
-  int32_t FMovesCount = 0;
-  TCoord2 FTarget;
-  int32_t FMoveAngle = 0;
-  float FSpeed = 0.0f;
-  double FPreviousDistance = 77777.0;
-  std::string FFxName;
-  TMoveDirection FMoveDirection = md_None;
   TXParticleSystem* FFx1 = nullptr;
   TXParticleSystem* FFx2 = nullptr;
 
-  [[nodiscard]] bool Killed() const { return FKilled; }
-
  private:
-  void Arrive();
+  [[nodiscard]] TCoord2 TargetOnCell(TCoord2 Cell) const override;
+  [[nodiscard]] int32_t ZOnCell(TCoord2 Cell) const override;
+  void Arrive() override;
+  [[nodiscard]] double& LingerCounter() override { return FKilledCOunter; }
+  // The carried effect follows the frame's offset (the bomb's fuse moves with its frames).
+  void MoveCarriedEffects() override;
+  // The carried effects die before the walker.
+  void EndLinger() override;
 };
 
 extern TDragedBonus* DragedBonus;

@@ -30,35 +30,12 @@ constexpr int32_t kCatFrames = 16;
 constexpr double kDegreesPerStep = 1.40625;  // 360 / 256
 constexpr int32_t kJumperZ = 3002;
 
-int32_t HeadingSteps(double fromX, double fromY, double toX, double toY) {
-  return RoundEven(AngleBetween(fromX, fromY, toX, toY) / kDegreesPerStep);
-}
-
 template <class T, class F>
 void ForEachOfClass(F&& action) {
   if (SceneEngine == nullptr) return;
   const int32_t n = SceneEngine->Count();
   for (int32_t i = 0; i < n; ++i) {
     if (auto* sprite = dynamic_cast<T*>(SceneEngine->Items(i))) action(*sprite);
-  }
-}
-
-std::string TrailName(TCoord2 cell) {
-  std::string name = LocationOptions.FBirdsMoveFx;
-  if (LocationOptions.FKind == lockind_River_1) {
-    const int32_t code = InGrid(cell.x, cell.y) ? LevelData.Map[static_cast<size_t>(cell.x)][static_cast<size_t>(cell.y)] : 0;
-    name += "_" + std::to_string(code) + ".xml";
-  }
-  return name;
-}
-
-TPoint2 TrailPoint(TMoveDirection direction, float x, float y) {
-  switch (direction) {
-    case md_Right: return TPoint2{x + 30.0f, y + 34.0f};
-    case md_Left: return TPoint2{x + 40.0f, y + 34.0f};
-    case md_Down: return TPoint2{x + 30.0f, y + 52.0f};
-    case md_Up: return TPoint2{x + 34.0f, y + 32.0f};
-    default: return TPoint2{x, y};
   }
 }
 
@@ -110,17 +87,12 @@ void TMovedCatSprite::StartStep() {
   }
   FMoveAngle = HeadingSteps(X(), Y(), FTarget.x, FTarget.y);
   FPreviousDistance = 77777.0;
-  if (to.x > from.x) FMoveDirection = md_Right;
-  if (to.x < from.x) FMoveDirection = md_Left;
-  if (to.y > from.y) FMoveDirection = md_Down;
-  if (to.y < from.y) FMoveDirection = md_Up;
+  FMoveDirection = StepDirection(from, to, FMoveDirection);
   const char* names[] = {"move_left", "move_right", "move_left", "move_down", "move_up"};
   WriteImageName(CatImage(FKind, names[FMoveDirection]));
-  FFxName = TrailName(from);
-  const TLevelSprite* start = LevelSpriteAt(from.x, from.y);
-  if (BoardHooks.LaunchTrailBurst != nullptr && !FFxName.empty() && start != nullptr) {
-    BoardHooks.LaunchTrailBurst(FFxName, TrailPoint(FMoveDirection, X(), Y()), start->Z(),
-                                TrailUpdateSpeed(CurrentLocationNumber));
+  FFxName = WalkTrailName(from, tc_MapCode);
+  if (const TLevelSprite* start = LevelSpriteAt(from.x, from.y)) {
+    LaunchWalkTrail(FFxName, TrailPointFor(FMoveDirection, X(), Y()), start->Z());
   }
 }
 
@@ -131,16 +103,7 @@ void TMovedCatSprite::DoMove(float MoveCount) {
   const TLevelSprite* cell = LevelSpriteAt(next.x, next.y);
   const double r = (cell != nullptr ? Distance(X(), Y(), cell->X(), cell->Y()) : 0.0) + 76.0 * (FMovesCount - FPathIndex);
   FSpeed = std::min(static_cast<float>(r * 0.025 + 1.5), 12.0f);
-  SetAnimSpeed(std::min(FSpeed * 0.15f + 0.2f, 0.85f));
-  WriteX(static_cast<float>(X() + CosStep256(FMoveAngle) * FSpeed));
-  WriteY(static_cast<float>(Y() + SinStep256(FMoveAngle) * FSpeed));
-  const double d = Distance(X(), Y(), FTarget.x, FTarget.y);
-  if (d < FPreviousDistance) {
-    FPreviousDistance = d;
-    return;
-  }
-  WriteX(static_cast<float>(FTarget.x));
-  WriteY(static_cast<float>(FTarget.y));
+  if (!StepTowardsWaypoint(*this, FTarget, FMoveAngle, FSpeed, FPreviousDistance)) return;
   if (FPathIndex < FMovesCount) {
     if (const TBirdSprite* bird = BirdSpriteAt(FMovePath[static_cast<size_t>(FPathIndex + 1)].x,
                                                FMovePath[static_cast<size_t>(FPathIndex + 1)].y))

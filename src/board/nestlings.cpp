@@ -45,7 +45,6 @@ namespace {
 
 constexpr int32_t kFrames = 16;
 constexpr double kFarAway = 77777.0;
-constexpr double kDegreesPerStep = 1.40625;  // 360 / 256
 constexpr int32_t kKeyZ = 9999;
 constexpr int32_t kFlightZ = 5000;
 constexpr int32_t kSaluteZ = 5001;
@@ -58,10 +57,6 @@ constexpr const char* kKeyFx = "Key_1_Fx.xml";
 TPieceSoundRoutine SoundRoutine = nullptr;
 // Whoever answered "a walking bonus ends here" before the keys joined the question keeps answering.
 bool (*PreviousTargetedByBonus)(TCoord2) = nullptr;
-
-int32_t HeadingSteps(double fromX, double fromY, double toX, double toY) {
-  return RoundEven(AngleBetween(fromX, fromY, toX, toY) / kDegreesPerStep);
-}
 
 bool BoardMoves() {
   return LocationOptions.FKind == lockind_Water_1 || LocationOptions.FKind == lockind_Train ||
@@ -108,21 +103,6 @@ TCoord2 KeyWalkTarget(TCoord2 cell) {
 int32_t KeyZAt(TCoord2 cell) {
   if (const TKeySprite* key = KeyAt(cell.x, cell.y)) return key->Z();
   return CellZStep * cell.y + BirdZOffset;
-}
-
-std::string KeyTrailName(TCoord2 cell) {
-  std::string name = LocationOptions.FBirdsMoveFx;
-  if (LocationOptions.FKind == lockind_River_1) {
-    const TLevelSprite* sprite = LevelSpriteAt(cell.x, cell.y);
-    name += "_" + std::to_string(sprite != nullptr ? sprite->Kind() : 0) + ".xml";
-  }
-  return name;
-}
-
-void LaunchKeyTrail(const std::string& name, TPoint2 pos, int32_t z) {
-  if (BoardHooks.LaunchTrailBurst != nullptr && !name.empty()) {
-    BoardHooks.LaunchTrailBurst(name, pos, z, TrailUpdateSpeed(CurrentLocationNumber));
-  }
 }
 
 // The nest that nest index `index` names: the row's sprite when it stands, else its table position.
@@ -498,70 +478,9 @@ void ResetKeyDrag() {
 
 TMovedKeySprite::~TMovedKeySprite() { KillFx(FFx); }
 
-void TMovedKeySprite::UpdateMoveDirection() {
-  if (FKilled || FPathIndex < 1 || static_cast<size_t>(FPathIndex) >= FMovePath.size()) return;
-  const TCoord2 from = FMovePath[static_cast<size_t>(FPathIndex - 1)];
-  const TCoord2 to = FMovePath[static_cast<size_t>(FPathIndex)];
-  if (to.x > from.x) FMoveDirection = md_Right;
-  if (to.x < from.x) FMoveDirection = md_Left;
-  if (to.y > from.y) FMoveDirection = md_Down;
-  if (to.y < from.y) FMoveDirection = md_Up;
-}
+TCoord2 TMovedKeySprite::TargetOnCell(TCoord2 Cell) const { return KeyWalkTarget(Cell); }
 
-TPoint2 TMovedKeySprite::TrailPoint() const {
-  switch (FMoveDirection) {
-    case md_Right: return TPoint2{X() + 30.0f, Y() + 34.0f};
-    case md_Left: return TPoint2{X() + 40.0f, Y() + 34.0f};
-    case md_Down: return TPoint2{X() + 30.0f, Y() + 52.0f};
-    case md_Up: return TPoint2{X() + 34.0f, Y() + 32.0f};
-    default: return TPoint2{X(), Y()};
-  }
-}
-
-void TMovedKeySprite::AimAtPathCell() {
-  FTarget = KeyWalkTarget(FMovePath[static_cast<size_t>(FPathIndex)]);
-  FMoveAngle = HeadingSteps(X(), Y(), FTarget.x, FTarget.y);
-  FPreviousDistance = kFarAway;
-}
-
-void TMovedKeySprite::DoMove(float MoveCount) {
-  TAnimatedSprite::DoMove(MoveCount);
-  if (isDead()) return;
-  if (FKilled) {
-    // 8.0 lowered by 0.1 is still above 0 after 80 steps: the walker lingers 81.
-    FKilledCounter -= 0.1;
-    if (FKilledCounter <= 0.0) Dead();
-    return;
-  }
-  SetAnimSpeed(std::min(FSpeed * 0.15f + 0.2f, 0.85f));
-  WriteX(static_cast<float>(X() + CosStep256(FMoveAngle) * FSpeed));
-  WriteY(static_cast<float>(Y() + SinStep256(FMoveAngle) * FSpeed));
-  const double d = Distance(X(), Y(), FTarget.x, FTarget.y);
-  if (d < FPreviousDistance) {
-    FPreviousDistance = d;
-    return;
-  }
-  WriteX(static_cast<float>(FTarget.x));
-  WriteY(static_cast<float>(FTarget.y));
-  if (FPathIndex < FMovesCount) WriteZ(KeyZAt(FMovePath[static_cast<size_t>(FPathIndex + 1)]) + BirdZOffset);
-  ++FPathIndex;
-  if (FPathIndex > FMovesCount) {
-    Arrive();
-    return;
-  }
-  const TCoord2 reached = FMovePath[static_cast<size_t>(FPathIndex - 1)];
-  FFxName = KeyTrailName(reached);
-  TLevelSprite* cell = LevelSpriteAt(reached.x, reached.y);
-  if (cell != nullptr) LaunchKeyTrail(FFxName, TrailPoint(), cell->Z());
-  AimAtPathCell();
-  UpdateMoveDirection();
-  if (cell != nullptr) {
-    const bool sinks = LocationOptions.FKind == lockind_Water_1 ||
-                       (LocationOptions.FKind == lockind_River_1 && cell->FPattern >= 4.0f);
-    // A key is light: it touches only the offset's x, which nothing reads, so the cell does not sink.
-    if (sinks) cell->FAnimPosOffset = TPoint2{5.0f, 0.0f};
-  }
-}
+int32_t TMovedKeySprite::ZOnCell(TCoord2 Cell) const { return KeyZAt(Cell); }
 
 void TMovedKeySprite::Arrive() {
   StopMoveSoundIfLast();
@@ -605,18 +524,10 @@ void TMovedKeySprite::Arrive() {
   KillFx(FFx);
 }
 
-void TMovedKeySprite::DoDraw() {
-  if (!isDead()) TAnimatedSprite::DoDraw();
-}
-
 TMovedKeySprite* StartKeyMove(const TCoords2Array& Path, int32_t Kind) {
-  ++Player.LevelMoves;
-  HookRefreshTaskPanel(0);
-  if (Path.size() < 2 || SceneEngine == nullptr) return nullptr;
-  const TCoord2 start = Path.front();
-  const TLevelSprite* startCell = LevelSpriteAt(start.x, start.y);
+  const TLevelSprite* startCell = CountMoveAndFindStartCell(Path);
   if (startCell == nullptr) return nullptr;
-  const int32_t n = static_cast<int32_t>(Path.size()) - 1;
+  const TCoord2 start = Path.front();
   TKeySprite* source = KeyAt(start.x, start.y);
 
   auto* walker = CreateSprite<TMovedKeySprite>(SceneEngine);
@@ -628,22 +539,13 @@ TMovedKeySprite* StartKeyMove(const TCoords2Array& Path, int32_t Kind) {
     walker->WriteX(source->X());
     walker->WriteY(source->Y());
   }
-  const int32_t nextZ = KeyZAt(Path[1]);
-  walker->WriteZ(Path[1].y > start.y ? nextZ : nextZ + BirdZOffset);
   walker->SetVisible(true);
   walker->SetMoved(true);
-  walker->FMovePath = Path;
-  walker->FPathIndex = 1;
-  walker->FMovesCount = n;
-  walker->AimAtPathCell();
-  walker->FSpeed = std::min(2.0f * static_cast<float>(n), 12.0f);
+  walker->BeginWalk(Path);
   PieceSound(msg_Stop, sfx_object_move);
-  PieceSound(msg_Start, sfx_object_move, true, walker->FSpeed / 12.0f * 0.6f + 0.4f);
-  walker->UpdateMoveDirection();
-  walker->FKilled = false;
+  PieceSound(msg_Start, sfx_object_move, true, walker->MoveSoundPitch());
   walker->FKilledCounter = 8.0;
-  walker->FFxName = KeyTrailName(start);
-  LaunchKeyTrail(walker->FFxName, walker->TrailPoint(), startCell->Z());
+  walker->LaunchFirstTrail(*startCell);
   if (source != nullptr) {
     source->SetEffect(beNormal);
     source->SetVisible(false);

@@ -98,40 +98,23 @@ class TDragedKey : public TAnimatedSprite {
 };
 
 // A key walking along its path; lingers (invisible, alpha 0) 8.0 after its arrival, then dies.
-class TMovedKeySprite : public TAnimatedSprite {
+class TMovedKeySprite : public TWalkingPieceSprite {
  public:
-  explicit TMovedKeySprite(TSprite* AParent) : TAnimatedSprite(AParent) {}
+  explicit TMovedKeySprite(TSprite* AParent)
+      : TWalkingPieceSprite(AParent, 1, TWalkStyle{tc_CellKind, TPoint2{5.0f, 0.0f}}) {}
   ~TMovedKeySprite() override;
-  void DoMove(float MoveCount) override;
-  void DoDraw() override;
-  void UpdateMoveDirection();
-  [[nodiscard]] TPoint2 TrailPoint() const;
-  // Target, heading and distance for the step into FMovePath[FPathIndex].
-  void AimAtPathCell();
 
-  int32_t pX = 0;
-  int32_t pY = 0;
-  TCoords2Array FMovePath;
-  int32_t FKind = 1;
-  bool FKilled = false;
   double FKilledCounter = 8.0;
-  int32_t FPathIndex = 1;
-  int32_t FMovesCount = 0;
-  TCoord2 FTarget;
-  int32_t FMoveAngle = 0;
-  float FSpeed = 0.0f;
   float FSpeedMax = 0.0f;
   float FSpeedMin = 0.0f;
   float FSpeedAcc = 0.0f;
-  double FPreviousDistance = 77777.0;
-  std::string FFxName;
-  TMoveDirection FMoveDirection = md_None;
   TXParticleSystem* FFx = nullptr;
 
-  [[nodiscard]] bool Killed() const { return FKilled; }
-
  private:
-  void Arrive();
+  [[nodiscard]] TCoord2 TargetOnCell(TCoord2 Cell) const override;
+  [[nodiscard]] int32_t ZOnCell(TCoord2 Cell) const override;
+  void Arrive() override;
+  [[nodiscard]] double& LingerCounter() override { return FKilledCounter; }
 };
 
 // A freed nestling: its last chain opens, it opens its cage, flies to nest FNestIndex and lands.

@@ -36,10 +36,6 @@ std::string KindPicture(int32_t kind, std::string_view what) {
   return "Birds_" + std::to_string(kind) + "_anim_" + std::string(what) + ".image";
 }
 
-int32_t HeadingSteps(double fromX, double fromY, double toX, double toY) {
-  return RoundEven(AngleBetween(fromX, fromY, toX, toY) / kDegreesPerStep);
-}
-
 TCoord2 WalkTarget(TCoord2 cell) {
   const TLevelSprite* sprite = LevelSpriteAt(cell.x, cell.y);
   if (sprite == nullptr) return TCoord2{};
@@ -51,19 +47,9 @@ int32_t BirdZAt(TCoord2 cell) {
   return CellZStep * cell.y + BirdZOffset;
 }
 
-std::string TrailName(TCoord2 cell) {
-  std::string name = LocationOptions.FBirdsMoveFx;
-  if (LocationOptions.FKind == lockind_River_1) {
-    const int32_t code = InGrid(cell.x, cell.y) ? LevelData.Map[static_cast<size_t>(cell.x)][static_cast<size_t>(cell.y)] : 0;
-    name += "_" + std::to_string(code) + ".xml";
-  }
-  return name;
-}
-
-void LaunchTrail(const std::string& name, TPoint2 pos, int32_t z) {
-  if (BoardHooks.LaunchTrailBurst != nullptr && !name.empty()) {
-    BoardHooks.LaunchTrailBurst(name, pos, z, TrailUpdateSpeed(CurrentLocationNumber));
-  }
+// A reached cell that floats gives under a walker: every cell on still water, on a river the moving ones.
+bool CellSinksUnderWalker(const TLevelSprite& cell) {
+  return LocationOptions.FKind == lockind_Water_1 || (LocationOptions.FKind == lockind_River_1 && cell.FPattern >= 4.0f);
 }
 
 void StopWalkSound() { SoundFxCommand(msg_Stop, sfx_bird_move, false, GameOptions.SoundFxVolume, 1.0f); }
@@ -89,16 +75,144 @@ void SetWalkerParticleArchives(const platform::TArchive* particles1, const platf
   ParticlesLoc = particlesLoc;
 }
 
-// --- The walker ------------------------------------------------------------------------------------------
+// --- The walk along a path --------------------------------------------------------------------------------
 
-void TMovedBirdSprite::UpdateDirection() {
-  if (FPathIndex < 1 || static_cast<size_t>(FPathIndex) >= FMovePath.size()) return;
-  const TCoord2 from = FMovePath[static_cast<size_t>(FPathIndex - 1)];
-  const TCoord2 to = FMovePath[static_cast<size_t>(FPathIndex)];
-  if (to.x > from.x) FMoveDirection = md_Right;
-  if (to.x < from.x) FMoveDirection = md_Left;
-  if (to.y > from.y) FMoveDirection = md_Down;
-  if (to.y < from.y) FMoveDirection = md_Up;
+int32_t HeadingSteps(double fromX, double fromY, double toX, double toY) {
+  return RoundEven(AngleBetween(fromX, fromY, toX, toY) / kDegreesPerStep);
+}
+
+TMoveDirection StepDirection(TCoord2 from, TCoord2 to, TMoveDirection current) {
+  if (to.x > from.x) current = md_Right;
+  if (to.x < from.x) current = md_Left;
+  if (to.y > from.y) current = md_Down;
+  if (to.y < from.y) current = md_Up;
+  return current;
+}
+
+TPoint2 TrailPointFor(TMoveDirection direction, float x, float y) {
+  switch (direction) {
+    case md_Right: return TPoint2{x + 30.0f, y + 34.0f};
+    case md_Left: return TPoint2{x + 40.0f, y + 34.0f};
+    case md_Down: return TPoint2{x + 30.0f, y + 52.0f};
+    case md_Up: return TPoint2{x + 34.0f, y + 32.0f};
+    default: return TPoint2{x, y};
+  }
+}
+
+std::string WalkTrailName(TCoord2 cell, TTrailCode code) {
+  std::string name = LocationOptions.FBirdsMoveFx;
+  if (LocationOptions.FKind != lockind_River_1) return name;
+  int32_t number = 0;
+  if (code == tc_MapCode) {
+    if (InGrid(cell.x, cell.y)) number = LevelData.Map[static_cast<size_t>(cell.x)][static_cast<size_t>(cell.y)];
+  } else if (const TLevelSprite* sprite = LevelSpriteAt(cell.x, cell.y)) {
+    number = sprite->Kind();
+  }
+  return name + "_" + std::to_string(number) + ".xml";
+}
+
+void LaunchWalkTrail(const std::string& name, TPoint2 pos, int32_t z) {
+  if (BoardHooks.LaunchTrailBurst != nullptr && !name.empty()) {
+    BoardHooks.LaunchTrailBurst(name, pos, z, TrailUpdateSpeed(CurrentLocationNumber));
+  }
+}
+
+bool StepTowardsWaypoint(TAnimatedSprite& sprite, TCoord2 target, int32_t angle, float speed,
+                         double& previousDistance) {
+  sprite.SetAnimSpeed(std::min(speed * 0.15f + 0.2f, 0.85f));
+  sprite.WriteX(static_cast<float>(sprite.X() + CosStep256(angle) * speed));
+  sprite.WriteY(static_cast<float>(sprite.Y() + SinStep256(angle) * speed));
+  const double d = Distance(sprite.X(), sprite.Y(), target.x, target.y);
+  if (d < previousDistance) {
+    previousDistance = d;
+    return false;
+  }
+  sprite.WriteX(static_cast<float>(target.x));
+  sprite.WriteY(static_cast<float>(target.y));
+  return true;
+}
+
+const TLevelSprite* CountMoveAndFindStartCell(const TCoords2Array& Path) {
+  ++Player.LevelMoves;
+  HookRefreshTaskPanel(0);
+  if (Path.size() < 2 || SceneEngine == nullptr) return nullptr;
+  return LevelSpriteAt(Path.front().x, Path.front().y);
+}
+
+void TWalkingPieceSprite::DoDraw() {
+  if (!isDead()) TAnimatedSprite::DoDraw();
+}
+
+void TWalkingPieceSprite::UpdateMoveDirection() {
+  if (FKilled || FPathIndex < 1 || static_cast<size_t>(FPathIndex) >= FMovePath.size()) return;
+  FMoveDirection = StepDirection(FMovePath[static_cast<size_t>(FPathIndex - 1)],
+                                 FMovePath[static_cast<size_t>(FPathIndex)], FMoveDirection);
+  ShowMoveDirection();
+}
+
+TPoint2 TWalkingPieceSprite::TrailPoint() const { return TrailPointFor(FKilled ? md_None : FMoveDirection, X(), Y()); }
+
+void TWalkingPieceSprite::AimAtPathCell() {
+  FTarget = TargetOnCell(FMovePath[static_cast<size_t>(FPathIndex)]);
+  FMoveAngle = HeadingSteps(X(), Y(), FTarget.x, FTarget.y);
+  FPreviousDistance = kFarAway;
+}
+
+void TWalkingPieceSprite::BeginWalk(const TCoords2Array& Path) {
+  const int32_t nextZ = ZOnCell(Path[1]);
+  WriteZ(Path[1].y > Path[0].y ? nextZ : nextZ + BirdZOffset);
+  const int32_t n = static_cast<int32_t>(Path.size()) - 1;
+  FMovePath = Path;
+  FPathIndex = 1;
+  FMovesCount = n;
+  AimAtPathCell();
+  FSpeed = std::min(2.0f * static_cast<float>(n), 12.0f);
+}
+
+void TWalkingPieceSprite::LaunchFirstTrail(const TLevelSprite& StartCell) {
+  UpdateMoveDirection();
+  FKilled = false;
+  FFxName = WalkTrailName(FMovePath.front(), FStyle.TrailCode);
+  LaunchWalkTrail(FFxName, TrailPoint(), StartCell.Z());
+}
+
+void TWalkingPieceSprite::DoMove(float MoveCount) {
+  TAnimatedSprite::DoMove(MoveCount);
+  if (isDead()) return;
+  MoveCarriedEffects();
+  if (!FKilled) {
+    StepAlongPath();
+    return;
+  }
+  double& counter = LingerCounter();
+  counter -= 0.1;
+  if (counter <= 0.0) EndLinger();
+}
+
+void TWalkingPieceSprite::StepAlongPath() {
+  if (!StepTowardsWaypoint(*this, FTarget, FMoveAngle, FSpeed, FPreviousDistance)) return;
+  if (FPathIndex < FMovesCount) WriteZ(ZOnCell(FMovePath[static_cast<size_t>(FPathIndex + 1)]) + BirdZOffset);
+  ++FPathIndex;
+  if (FPathIndex > FMovesCount) {
+    Arrive();
+    return;
+  }
+  const TCoord2 reached = FMovePath[static_cast<size_t>(FPathIndex - 1)];
+  FFxName = WalkTrailName(reached, FStyle.TrailCode);
+  TLevelSprite* cell = LevelSpriteAt(reached.x, reached.y);
+  if (cell != nullptr) LaunchWalkTrail(FFxName, TrailPoint(), cell->Z());
+  AimAtPathCell();
+  UpdateMoveDirection();
+  if (cell != nullptr && CellSinksUnderWalker(*cell)) cell->FAnimPosOffset = FStyle.SinkOffset;
+}
+
+// --- The walking bird ------------------------------------------------------------------------------------
+
+TCoord2 TMovedBirdSprite::TargetOnCell(TCoord2 Cell) const { return WalkTarget(Cell); }
+
+int32_t TMovedBirdSprite::ZOnCell(TCoord2 Cell) const { return BirdZAt(Cell); }
+
+void TMovedBirdSprite::ShowMoveDirection() {
   int32_t start = 0;
   switch (FMoveDirection) {
     case md_Right: start = 16; break;
@@ -109,59 +223,6 @@ void TMovedBirdSprite::UpdateDirection() {
   WriteAnimStart(start);
   SetAnimPos(static_cast<float>(start));
   WritePatternIndex(start);
-}
-
-TPoint2 TMovedBirdSprite::TrailPoint() const {
-  switch (FMoveDirection) {
-    case md_Right: return TPoint2{X() + 30.0f, Y() + 34.0f};
-    case md_Left: return TPoint2{X() + 40.0f, Y() + 34.0f};
-    case md_Down: return TPoint2{X() + 30.0f, Y() + 52.0f};
-    case md_Up: return TPoint2{X() + 34.0f, Y() + 32.0f};
-    default: return TPoint2{X(), Y()};
-  }
-}
-
-void TMovedBirdSprite::AimAtPathCell() {
-  FTarget = WalkTarget(FMovePath[static_cast<size_t>(FPathIndex)]);
-  FMoveAngle = HeadingSteps(X(), Y(), FTarget.x, FTarget.y);
-  FPreviousDistance = kFarAway;
-}
-
-void TMovedBirdSprite::DoMove(float MoveCount) {
-  TAnimatedSprite::DoMove(MoveCount);
-  if (isDead()) return;
-  if (FKilled) {
-    FKilledCOunter -= 0.1;
-    if (FKilledCOunter <= 0.0) Dead();
-    return;
-  }
-  SetAnimSpeed(std::min(FSpeed * 0.15f + 0.2f, 0.85f));
-  WriteX(static_cast<float>(X() + CosStep256(FMoveAngle) * FSpeed));
-  WriteY(static_cast<float>(Y() + SinStep256(FMoveAngle) * FSpeed));
-  const double d = Distance(X(), Y(), FTarget.x, FTarget.y);
-  if (d < FPreviousDistance) {
-    FPreviousDistance = d;
-    return;
-  }
-  // The distance stopped falling: the waypoint is reached, never overshot.
-  WriteX(static_cast<float>(FTarget.x));
-  WriteY(static_cast<float>(FTarget.y));
-  if (FPathIndex < FMovesCount) WriteZ(BirdZAt(FMovePath[static_cast<size_t>(FPathIndex + 1)]) + BirdZOffset);
-  ++FPathIndex;
-  if (FPathIndex > FMovesCount) {
-    Arrive();
-    return;
-  }
-  const TCoord2 reached = FMovePath[static_cast<size_t>(FPathIndex - 1)];
-  FFxName = TrailName(reached);
-  if (const TLevelSprite* cell = LevelSpriteAt(reached.x, reached.y)) LaunchTrail(FFxName, TrailPoint(), cell->Z());
-  AimAtPathCell();
-  UpdateDirection();
-  if (TLevelSprite* cell = LevelSpriteAt(reached.x, reached.y)) {
-    const bool sinks = LocationOptions.FKind == lockind_Water_1 ||
-                       (LocationOptions.FKind == lockind_River_1 && cell->FPattern >= 4.0f);
-    if (sinks) cell->FAnimPosOffset = TPoint2{0.0f, 5.0f};
-  }
 }
 
 void TMovedBirdSprite::Arrive() {
@@ -208,18 +269,10 @@ void TMovedBirdSprite::Arrive() {
   if (BoardHooks.ResolveMatchesAfterWalk != nullptr) BoardHooks.ResolveMatchesAfterWalk();
 }
 
-void TMovedBirdSprite::DoDraw() {
-  if (!isDead()) TAnimatedSprite::DoDraw();
-}
-
 TMovedBirdSprite* StartBirdMove(const TCoords2Array& Path, int32_t Kind) {
-  ++Player.LevelMoves;
-  HookRefreshTaskPanel(0);
-  if (Path.size() < 2 || SceneEngine == nullptr) return nullptr;
-  const TCoord2 start = Path.front();
-  const TLevelSprite* startCell = LevelSpriteAt(start.x, start.y);
+  const TLevelSprite* startCell = CountMoveAndFindStartCell(Path);
   if (startCell == nullptr || !IsFreeBirdCode(Kind)) return nullptr;
-  const int32_t n = static_cast<int32_t>(Path.size()) - 1;
+  const TCoord2 start = Path.front();
 
   auto* walker = CreateSprite<TMovedBirdSprite>(SceneEngine);
   walker->FKind = Kind;
@@ -228,8 +281,6 @@ TMovedBirdSprite* StartBirdMove(const TCoords2Array& Path, int32_t Kind) {
   walker->WriteImageName(KindPicture(Kind, "move"));
   walker->WriteX(startCell->X() - 10.0f);
   walker->WriteY(startCell->Y() - 10.0f);
-  const int32_t nextZ = BirdZAt(Path[1]);
-  walker->WriteZ(Path[1].y > start.y ? nextZ : nextZ + BirdZOffset);
   walker->SetAnimCount(kFrames);
   walker->WriteAnimStart(0);
   walker->SetAnimLooped(true);
@@ -238,18 +289,11 @@ TMovedBirdSprite* StartBirdMove(const TCoords2Array& Path, int32_t Kind) {
   walker->SetDoAnimate(true);
   walker->SetVisible(true);
   walker->SetMoved(true);
-  walker->FMovePath = Path;
-  walker->FPathIndex = 1;
-  walker->FMovesCount = n;
-  walker->AimAtPathCell();
-  walker->FSpeed = std::min(2.0f * static_cast<float>(n), 12.0f);
+  walker->BeginWalk(Path);
   StopWalkSound();
-  SoundFxCommand(msg_Start, sfx_bird_move, true, GameOptions.SoundFxVolume, walker->FSpeed / 12.0f * 0.6f + 0.4f);
-  walker->UpdateDirection();
-  walker->FKilled = false;
+  SoundFxCommand(msg_Start, sfx_bird_move, true, GameOptions.SoundFxVolume, walker->MoveSoundPitch());
   walker->FKilledCOunter = 8.0;
-  walker->FFxName = TrailName(start);
-  LaunchTrail(walker->FFxName, walker->TrailPoint(), startCell->Z());
+  walker->LaunchFirstTrail(*startCell);
 
   if (TBirdSprite* source = BirdSpriteAt(start.x, start.y)) {
     if (source->FLightSprite != nullptr) source->FLightSprite->SetVisible(false);
