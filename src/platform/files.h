@@ -68,7 +68,7 @@ struct TFolderEntry {
 
 // The per-user folders, each "vantorel" below its XDG base: $XDG_CONFIG_HOME (Game.ini), $XDG_DATA_HOME
 // (the profiles; the game's AppFolderPath) and $XDG_STATE_HOME (the log), else ~/.config, ~/.local/share
-// and ~/.local/state. A relative or empty XDG value is ignored, as the XDG specification demands. With
+// and ~/.local/state. A relative or empty XDG value is ignored, as the XDG base-directory rules say. With
 // neither an XDG value nor HOME, <program folder>/UserData is used (logged). Read from the environment at
 // each call and not created here: each folder is created when first written.
 [[nodiscard]] std::filesystem::path UserConfigFolder();
