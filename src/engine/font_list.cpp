@@ -183,4 +183,20 @@ int32_t LoadGameFonts(TAsphyreFonts& fonts, const platform::TArchive& fontsArchi
   return loaded;
 }
 
+TKMText WrapShadowText(const TWrapedKMText& record, const std::u16string& text) {
+  TKMText out;
+  out.Scale = record.Scale;
+  out.OffSet = record.OffSet;
+  out.Leading = record.Leading;
+  out.Centered = record.Centered;
+  TAsphyreFont* font = FontList != nullptr ? FontList->Items(ShadowFontIndex) : nullptr;
+  if (font != nullptr) {
+    font->SetScale(record.Scale);
+    out.Text = font->GetWordWrapedTextFromString(text, record.Width);
+  } else {
+    out.Text = TKMTextArray{text};
+  }
+  return out;
+}
+
 }  // namespace orvane

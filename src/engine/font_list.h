@@ -91,6 +91,10 @@ extern TAsphyreFonts* FontList;
 // Returns how many of the two fonts loaded.
 int32_t LoadGameFonts(TAsphyreFonts& fonts, const platform::TArchive& fontsArchive);
 
+// A wrapped text record laid out for drawing with the shadow font: `text` wrapped at the record's width
+// at its scale, with its offset, leading and centring. Without the font the text stays one line.
+TKMText WrapShadowText(const TWrapedKMText& record, const std::u16string& text);
+
 // Puts the module's globals back to their start values (tests).
 void ResetFontGlobals();
 

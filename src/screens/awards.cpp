@@ -80,22 +80,6 @@ uint32_t WithAlpha(uint32_t rgb, int32_t alpha) {
 
 std::u16string Decimal(int32_t value) { return Utf8ToUtf16(std::to_string(value)); }
 
-// A wrapped text record laid out for drawing with the shadow font.
-TKMText WrapShadowText(const TWrapedKMText& record, const std::u16string& text) {
-  TKMText out;
-  out.Scale = record.Scale;
-  out.OffSet = record.OffSet;
-  out.Leading = record.Leading;
-  out.Centered = record.Centered;
-  if (TAsphyreFont* font = Font(ShadowFontIndex)) {
-    font->SetScale(record.Scale);
-    out.Text = font->GetWordWrapedTextFromString(text, record.Width);
-  } else {
-    out.Text = TKMTextArray{text};
-  }
-  return out;
-}
-
 // Name and description lines sit around a centre line 22 units below their anchor.
 void DrawBlock(const TKMText& text, float x, float y, const TColor2& colours) {
   TAsphyreFont* font = Font(ShadowFontIndex);

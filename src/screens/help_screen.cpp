@@ -36,20 +36,7 @@ constexpr TColor2 kTextColours{0xFFFFFFFFu, 0xFFF7FFE1u};
 
 TAsphyreFont* Font(int32_t index) { return FontList != nullptr ? FontList->Items(index) : nullptr; }
 
-TKMText WrapShadowText(const TWrapedKMText& record) {
-  TKMText out;
-  out.Scale = record.Scale;
-  out.OffSet = record.OffSet;
-  out.Leading = record.Leading;
-  out.Centered = record.Centered;
-  if (TAsphyreFont* font = Font(ShadowFontIndex)) {
-    font->SetScale(record.Scale);
-    out.Text = font->GetWordWrapedTextFromString(record.Text, record.Width);
-  } else {
-    out.Text = TKMTextArray{record.Text};
-  }
-  return out;
-}
+TKMText WrapShadowText(const TWrapedKMText& record) { return orvane::WrapShadowText(record, record.Text); }
 
 TKMTextButton PageCaption(const char16_t* arrow) {
   TKMTextButton c;

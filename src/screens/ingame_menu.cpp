@@ -48,20 +48,7 @@ const std::array<TIGMButtonPlace, IGMButtonCount>& ButtonPlaces() {
 
 TAsphyreFont* Font(int32_t index) { return FontList != nullptr ? FontList->Items(index) : nullptr; }
 
-TKMText WrapShadowText(const TWrapedKMText& record) {
-  TKMText out;
-  out.Scale = record.Scale;
-  out.OffSet = record.OffSet;
-  out.Leading = record.Leading;
-  out.Centered = record.Centered;
-  if (TAsphyreFont* font = Font(ShadowFontIndex)) {
-    font->SetScale(record.Scale);
-    out.Text = font->GetWordWrapedTextFromString(record.Text, record.Width);
-  } else {
-    out.Text = TKMTextArray{record.Text};
-  }
-  return out;
-}
+TKMText WrapShadowText(const TWrapedKMText& record) { return orvane::WrapShadowText(record, record.Text); }
 
 void Ask(TMessageName Name, const TKMTextMessage& Question) { ShowGameMessage(Name, 2, Question, kQuestionCentre); }
 
