@@ -7,6 +7,7 @@
 
 #include "board/bird_sprites.h"
 #include "board/board_build.h"
+#include "board/board_fx.h"
 #include "board/board_grid.h"
 #include "board/board_hooks.h"
 #include "board/board_input.h"
@@ -78,22 +79,9 @@ TBonusSoundRoutine SoundRoutine = nullptr;
 bool (*PreviousTargetedByBonusOrKey)(TCoord2) = nullptr;
 bool Registered = false;
 
-bool FxAlive(const TXParticleSystem* fx) { return fx != nullptr && ParticleManager.IsPSAlive(fx); }
-
-void KillSystem(TXParticleSystem*& fx) {
-  if (FxAlive(fx)) fx->Kill();
-  fx = nullptr;
-}
-
 void StopSystem(TXParticleSystem*& fx) {
-  if (fx != nullptr && !FxAlive(fx)) fx = nullptr;
+  ForgetEndedFx(fx);
   if (fx != nullptr) fx->Stop(false);
-}
-
-void RenderSystem(TXParticleSystem*& fx) {
-  if (fx != nullptr && !FxAlive(fx)) fx = nullptr;
-  if (fx == nullptr || SceneEngine == nullptr) return;
-  fx->Render(-SceneEngine->ViewX(), -SceneEngine->ViewY());
 }
 
 // A bonus effect for manual rendering, with the emitters of its record in the particle archive.
@@ -272,8 +260,8 @@ void TBonusSprite::UpdatePosition(const TLevelSprite* cell, TPoint2 offset) {
 TPoint2 TBonusSprite::FxOffset() const { return FxOffsetFor(NumberOf(FKind), PatternIndex()); }
 
 void TBonusSprite::KillFx() {
-  KillSystem(FFx1);
-  KillSystem(FFx2);
+  orvane::KillFx(FFx1);
+  orvane::KillFx(FFx2);
 }
 
 void TBonusSprite::StartFx() {
@@ -289,16 +277,16 @@ void TBonusSprite::StartFx() {
 }
 
 void TBonusSprite::UpdateFx() {
-  if (FFx1 != nullptr && !FxAlive(FFx1)) FFx1 = nullptr;
-  if (FFx2 != nullptr && !FxAlive(FFx2)) FFx2 = nullptr;
+  ForgetEndedFx(FFx1);
+  ForgetEndedFx(FFx2);
   if (FFx1 != nullptr) {
     const TPoint2 offset = FxOffset();
     FFx1->MoveTo(TPoint2{X() + offset.x, Y() + offset.y}, false);
     FFx1->Update(0.01f);
   }
   if (!FFxStoped) return;
-  if (FFx1 != nullptr && FFx1->ParticlesAlive() == 0) KillSystem(FFx1);
-  if (FFx2 != nullptr && FFx2->ParticlesAlive() == 0) KillSystem(FFx2);
+  if (FFx1 != nullptr && FFx1->ParticlesAlive() == 0) orvane::KillFx(FFx1);
+  if (FFx2 != nullptr && FFx2->ParticlesAlive() == 0) orvane::KillFx(FFx2);
 }
 
 void TBonusSprite::StopFx() {
@@ -321,8 +309,8 @@ void TBonusSprite::DoMove(float MoveCount) {
 void TBonusSprite::DoDraw() {
   if (isDead()) return;
   TAnimatedSprite::DoDraw();
-  RenderSystem(FFx2);
-  RenderSystem(FFx1);
+  RenderFx(FFx2);
+  RenderFx(FFx1);
 }
 
 void CreateBonus(int32_t x, int32_t y) {
@@ -405,12 +393,12 @@ void TDragedBonus::StartFx() {
 }
 
 void TDragedBonus::StopFx() {
-  KillSystem(FFx1);
-  KillSystem(FFx2);
+  orvane::KillFx(FFx1);
+  orvane::KillFx(FFx2);
 }
 
 void TDragedBonus::UpdateFx() {
-  if (FFx1 != nullptr && !FxAlive(FFx1)) FFx1 = nullptr;
+  ForgetEndedFx(FFx1);
   if (FFx1 == nullptr) return;
   const TPoint2 offset = FxOffsetFor(FKind, PatternIndex());
   // The lightning's sparks cling to the piece; the others trail behind it.
@@ -458,8 +446,8 @@ void TDragedBonus::DoMove(float MoveCount) {
 void TDragedBonus::DoDraw() {
   if (isDead()) return;
   TAnimatedSprite::DoDraw();
-  RenderSystem(FFx2);
-  RenderSystem(FFx1);
+  RenderFx(FFx2);
+  RenderFx(FFx1);
 }
 
 void CreateDragedBonus() {
@@ -559,8 +547,8 @@ void ResetBonusDrag() {
 TMovedBonusSprite::~TMovedBonusSprite() { KillFx(); }
 
 void TMovedBonusSprite::KillFx() {
-  KillSystem(FFx1);
-  KillSystem(FFx2);
+  orvane::KillFx(FFx1);
+  orvane::KillFx(FFx2);
 }
 
 TCoord2 TMovedBonusSprite::TargetOnCell(TCoord2 Cell) const { return WalkTarget(Cell, FKind); }
@@ -568,7 +556,7 @@ TCoord2 TMovedBonusSprite::TargetOnCell(TCoord2 Cell) const { return WalkTarget(
 int32_t TMovedBonusSprite::ZOnCell(TCoord2 Cell) const { return BonusZAt(Cell); }
 
 void TMovedBonusSprite::MoveCarriedEffects() {
-  if (FFx1 != nullptr && !FxAlive(FFx1)) FFx1 = nullptr;
+  ForgetEndedFx(FFx1);
   if (FFx1 == nullptr) return;
   const TPoint2 offset = FxOffsetFor(FKind, PatternIndex());
   FFx1->MoveTo(TPoint2{X() + offset.x, Y() + offset.y}, true);
@@ -583,8 +571,8 @@ void TMovedBonusSprite::EndLinger() {
 void TMovedBonusSprite::Arrive() {
   (void)HookTutorialAllows(3, TCoord2{1, 1});
   StopMoveSoundIfLast();
-  if (FFx1 != nullptr && FFx1->ParticlesAlive() == 0) KillSystem(FFx1);
-  if (FFx2 != nullptr && (!FxAlive(FFx2) || FFx2->ParticlesAlive() == 0)) KillSystem(FFx2);
+  if (FFx1 != nullptr && FFx1->ParticlesAlive() == 0) orvane::KillFx(FFx1);
+  if (FFx2 != nullptr && (!FxAlive(FFx2) || FFx2->ParticlesAlive() == 0)) orvane::KillFx(FFx2);
   WriteAlpha(0);
   FKilled = true;
   const TCoord2 target = FMovePath.back();
@@ -597,8 +585,8 @@ void TMovedBonusSprite::Arrive() {
 void TMovedBonusSprite::DoDraw() {
   if (isDead()) return;
   TAnimatedSprite::DoDraw();
-  RenderSystem(FFx2);
-  RenderSystem(FFx1);
+  RenderFx(FFx2);
+  RenderFx(FFx1);
 }
 
 TMovedBonusSprite* StartBonusMove(const TCoords2Array& Path, int32_t number) {

@@ -7,6 +7,7 @@
 
 #include "board/bird_sprites.h"
 #include "board/board_build.h"
+#include "board/board_fx.h"
 #include "board/board_grid.h"
 #include "board/board_hooks.h"
 #include "board/board_input.h"
@@ -44,19 +45,6 @@ constexpr int32_t kRocketFrames = 6;
 constexpr int32_t kBoltFrames = 16;
 constexpr float kFlyOffY = -200.0f;
 constexpr const char* kRocketTrail = "Bonus_2_Fireworks_RocketFx_2.xml";
-
-bool FxAlive(const TXParticleSystem* fx) { return fx != nullptr && ParticleManager.IsPSAlive(fx); }
-
-void KillSystem(TXParticleSystem*& fx) {
-  if (FxAlive(fx)) fx->Kill();
-  fx = nullptr;
-}
-
-void RenderSystem(TXParticleSystem*& fx) {
-  if (fx != nullptr && !FxAlive(fx)) fx = nullptr;
-  if (fx == nullptr || SceneEngine == nullptr) return;
-  fx->Render(-SceneEngine->ViewX(), -SceneEngine->ViewY());
-}
 
 template <class T, class F>
 void ForEachLive(F&& action) {
@@ -131,10 +119,10 @@ bool Paintable(const TBirdSprite* bird, int32_t colour) {
 
 // --- Rockets -------------------------------------------------------------------------------------------------
 
-TBonusWeaponSprite::~TBonusWeaponSprite() { KillSystem(FFx); }
+TBonusWeaponSprite::~TBonusWeaponSprite() { KillFx(FFx); }
 
 void TBonusWeaponSprite::Remove() {
-  KillSystem(FFx);
+  KillFx(FFx);
   Dead();
 }
 
@@ -161,7 +149,7 @@ bool TBonusWeaponSprite::FindTarget() {
 void TBonusWeaponSprite::DoMove(float MoveCount) {
   TAnimatedSprite::DoMove(MoveCount);
   if (isDead()) return;
-  if (FFx != nullptr && !FxAlive(FFx)) FFx = nullptr;
+  ForgetEndedFx(FFx);
   if (FKilled) {
     if (FFx != nullptr) FFx->Update(0.01f);
     if (FFx == nullptr || FFx->ParticlesAlive() == 0) Remove();
@@ -206,11 +194,11 @@ void TBonusWeaponSprite::DoMove(float MoveCount) {
 void TBonusWeaponSprite::DoDraw() {
   if (isDead()) return;
   TAnimatedSprite::DoDraw();
-  RenderSystem(FFx);
+  RenderFx(FFx);
 }
 
 void TBonusWeaponSprite::DoInvisibleDraw() {
-  if (!isDead()) RenderSystem(FFx);
+  if (!isDead()) RenderFx(FFx);
 }
 
 TBonusWeaponSprite* LaunchRocket(int32_t direction, TPoint2 start, TPoint cell) {
@@ -400,7 +388,7 @@ void LightningHitBird(int32_t x, int32_t y) {
 
 // --- Paint drops ---------------------------------------------------------------------------------------------
 
-TPaintDropSprite::~TPaintDropSprite() { KillSystem(FFx); }
+TPaintDropSprite::~TPaintDropSprite() { KillFx(FFx); }
 
 int32_t LaunchPaintDrops(TPoint from, int32_t colour, int32_t count) {
   const TCoord2 dragged = DragedBird != nullptr ? TCoord2{DragedBird->pX, DragedBird->pY} : TCoord2{-1, -1};
@@ -448,7 +436,7 @@ TPaintDropSprite* LaunchPaintDrop(TPoint from, TPoint to, int32_t colour) {
 void TPaintDropSprite::DoMove(float MoveCount) {
   TAnimatedSprite::DoMove(MoveCount);
   if (isDead()) return;
-  if (FFx != nullptr && !FxAlive(FFx)) FFx = nullptr;
+  ForgetEndedFx(FFx);
   if (FFx != nullptr) {
     FFx->MoveTo(TPoint2{X(), Y()}, false);
     FFx->Update(0.025f);
@@ -501,12 +489,12 @@ void TPaintDropSprite::Arrive() {
 }
 
 void TPaintDropSprite::DoDraw() {
-  if (!isDead()) RenderSystem(FFx);
+  if (!isDead()) RenderFx(FFx);
 }
 
 void FinishPaintDrop(TPaintDropSprite* drop) {
   if (drop == nullptr || drop->isDead()) return;
-  KillSystem(drop->FFx);
+  KillFx(drop->FFx);
   drop->Dead();
   --PaintDropsInFlight;
   if (PaintDropsInFlight > 0) return;
@@ -531,7 +519,7 @@ void KillAllPaintDrops() {
   // No drop may finish into a match search over a board that is being taken down.
   PaintDropsInFlight = 0;
   ForEachLive<TPaintDropSprite>([](TPaintDropSprite& drop) {
-    KillSystem(drop.FFx);
+    KillFx(drop.FFx);
     drop.Dead();
   });
 }

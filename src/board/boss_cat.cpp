@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/board_build.h"
+#include "board/board_fx.h"
 #include "board/board_grid.h"
 #include "board/board_input.h"
 #include "board/destruction.h"
@@ -42,13 +43,6 @@ constexpr const char* kEatFx2 = "Boss_1_Eat_Fx_2.xml";
 constexpr TPoint2 kEatFx1Offset{75.0f, 80.0f};
 constexpr TPoint2 kEatFx2Offset{90.0f, 100.0f};
 
-bool FxAlive(const TXParticleSystem* fx) { return fx != nullptr && ParticleManager.IsPSAlive(fx); }
-
-void KillFx(TXParticleSystem*& fx) {
-  if (FxAlive(fx)) fx->Kill();
-  fx = nullptr;
-}
-
 bool BossLevel() { return LevelData.Mission == mission_boss_1 && LevelData.Boss.Kind == 1; }
 
 TXParticleSystem* LaunchEatFx(const char* name, TPoint2 at) {
@@ -60,16 +54,11 @@ TXParticleSystem* LaunchEatFx(const char* name, TPoint2 at) {
 }
 
 void AdvanceEatFx(TXParticleSystem*& fx, TPoint2 at, bool follow, bool stopped) {
-  if (fx != nullptr && !FxAlive(fx)) fx = nullptr;
+  ForgetEndedFx(fx);
   if (fx == nullptr) return;
   if (follow) fx->MoveTo(at, false);
   fx->Update(0.025f);
   if (stopped && fx->ParticlesAlive() <= 0) KillFx(fx);
-}
-
-void RenderFx(TXParticleSystem* fx) {
-  if (!FxAlive(fx) || SceneEngine == nullptr) return;
-  fx->Render(-SceneEngine->ViewX(), -SceneEngine->ViewY());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "board/bird_sprites.h"
 #include "board/board_build.h"
+#include "board/board_fx.h"
 #include "board/board_grid.h"
 #include "board/board_hooks.h"
 #include "board/board_input.h"
@@ -64,11 +65,6 @@ TXParticleSystem* LaunchManual(std::string_view name, TPoint2 pos, int32_t updat
   fx->SetManualRender(true);
   for (int32_t i = 0; i < updates; ++i) fx->Update(step);
   return fx;
-}
-
-void KillFx(TXParticleSystem*& fx) {
-  if (fx != nullptr && ParticleManager.IsPSAlive(fx)) fx->Kill();
-  fx = nullptr;
 }
 
 // An entry that would reach past the tables is left out, with one line in the log.
@@ -335,8 +331,8 @@ void TCatSprite::DoMove(float MoveCount) {
   if (isDead()) return;
   StepMusicTimer();
   StepShake();
-  if (FFx != nullptr && !ParticleManager.IsPSAlive(FFx)) FFx = nullptr;
-  if (FDropFx != nullptr && !ParticleManager.IsPSAlive(FDropFx)) FDropFx = nullptr;
+  ForgetEndedFx(FFx);
+  ForgetEndedFx(FDropFx);
   if (FFx != nullptr) FFx->Update(0.01f);
   if (FDropFx != nullptr) {
     FDropFx->Update(0.01f);

@@ -7,6 +7,7 @@
 
 #include "board/bird_sprites.h"
 #include "board/board_build.h"
+#include "board/board_fx.h"
 #include "board/board_grid.h"
 #include "board/board_hooks.h"
 #include "board/board_input.h"
@@ -65,18 +66,6 @@ bool BoardMoves() {
 
 TNestlingSprite* NestlingAt(int32_t x, int32_t y) { return InGrid(x, y) ? NestlingSprites[x][y] : nullptr; }
 TKeySprite* KeyAt(int32_t x, int32_t y) { return InGrid(x, y) ? KeySprites[x][y] : nullptr; }
-
-bool FxAlive(const TXParticleSystem* fx) { return fx != nullptr && ParticleManager.IsPSAlive(fx); }
-
-void KillFx(TXParticleSystem*& fx) {
-  if (FxAlive(fx)) fx->Kill();
-  fx = nullptr;
-}
-
-void RenderFx(TXParticleSystem* fx) {
-  if (!FxAlive(fx) || SceneEngine == nullptr) return;
-  fx->Render(-SceneEngine->ViewX(), -SceneEngine->ViewY());
-}
 
 void SetCursorPicture(std::string_view name) {
   if (CursorSprite == nullptr) return;
@@ -317,7 +306,7 @@ void TKeySprite::StartFx() {
 void TKeySprite::StopFx() { KillFx(FFx); }
 
 void TKeySprite::UpdateFx() {
-  if (FFx != nullptr && !FxAlive(FFx)) FFx = nullptr;
+  ForgetEndedFx(FFx);
   if (FFx == nullptr) return;
   if (FKind == KeyCode) FFx->MoveTo(TPoint2{X(), Y()}, false);
   FFx->Update(0.01f);
@@ -598,7 +587,7 @@ void TKilledNestlingSprite::Land() {
 void TKilledNestlingSprite::DoMove(float MoveCount) {
   TAnimatedSprite::DoMove(MoveCount);
   if (isDead()) return;
-  if (FFX != nullptr && !FxAlive(FFX)) FFX = nullptr;
+  ForgetEndedFx(FFX);
   auto step = [this] {
     WriteX(static_cast<float>(X() + CosStep256(FMoveAngle) * FSpeed));
     WriteY(static_cast<float>(Y() + SinStep256(FMoveAngle) * FSpeed));
