@@ -650,8 +650,12 @@ void CreateGameInterface() {
     shaped.Leading = popup->FText1.Leading;
     popup->FText2 = WrapFontOne(shaped, text, width);
     if (width <= 0 && !text.empty()) popup->FText2.Text = TKMTextArray{text};
+    // The task line is laid out like the mission line above it: the record's own centring and offset
+    // belong to the result panel, where it is centred on the panel, and would push it over the eggs here.
     popup->FText2.Scale = popup->FText1.Scale;
     popup->FText2.Leading = popup->FText1.Leading;
+    popup->FText2.Centered = popup->FText1.Centered;
+    popup->FText2.OffSet = popup->FText1.OffSet;
   }
 }
 

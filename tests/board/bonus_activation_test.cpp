@@ -123,8 +123,9 @@ TEST_F(BonusActivation, GroupOfBonusesOnlyGivesPaintAndLightningABirdColour) {
   EXPECT_EQ(PaintDropsInFlight, 0);
   for (int32_t x = 1; x <= 16; ++x)
     for (int32_t y = 1; y <= 16; ++y)
-      if (BirdSprites[x][y] != nullptr && BirdSprites[x][y]->Visible())
+      if (BirdSprites[x][y] != nullptr && BirdSprites[x][y]->Visible()) {
         EXPECT_TRUE(IsFreeBirdCode(BirdSprites[x][y]->Kind())) << x << "," << y;
+      }
   EXPECT_GT(Player.BirdsPainted, 0);
 }
 

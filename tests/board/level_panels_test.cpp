@@ -15,6 +15,7 @@
 #include "shell/input_routing.h"
 #include "shell/screen_mode.h"
 #include "shell/sound_service.h"
+#include "shell/text_file.h"
 
 namespace orvane {
 namespace {
@@ -185,6 +186,34 @@ TEST_F(LevelPanelsTest, NestRowHoldsAtMostTenAndTheRebuildKeepsTheNestlings) {
   EXPECT_TRUE(NestPanels[3]->FNestlingSprite->Visible());
   EXPECT_FALSE(NestPanels[2]->FNestlingSprite->Visible());
   EXPECT_EQ(TaskPopup->Status(), 5);
+}
+
+
+// The task line under the mission line keeps the mission line's layout, even though its text record is
+// centred for the result panel.
+TEST_F(LevelPanelsTest, PopupTaskLineIsLaidOutLikeTheMissionLine) {
+  const TWrapedKMText savedTask = result_task_[2];
+  const TWrapedKMText savedMission = Popap_SaveNestlings_1;
+  result_task_[2].Text = u"Win in %{0} moves.";
+  result_task_[2].Centered = true;
+  result_task_[2].OffSet = TPoint{40, 7};
+  Popap_SaveNestlings_1.Text = u"Free %{0} %{1}!";
+  Popap_SaveNestlings_1.Width = 330;
+  Popap_SaveNestlings_1.Centered = false;
+  Popap_SaveNestlings_1.OffSet = TPoint{3, -2};
+  Popap_SaveNestlings_1.Scale = TPoint2{0.7f, 0.7f};
+  Popap_SaveNestlings_1.Leading = 26;
+  LevelData.Mission = mission_nestlings;
+  LevelData.NestlingsMaxCommon = 2;
+  GameInterfaceScene(msg_Create);
+  ASSERT_NE(TaskPopup, nullptr);
+  EXPECT_FALSE(TaskPopup->FText2.Centered);
+  EXPECT_EQ(TaskPopup->FText2.OffSet.x, 3);
+  EXPECT_EQ(TaskPopup->FText2.OffSet.y, -2);
+  EXPECT_EQ(TaskPopup->FText2.Leading, 26);
+  EXPECT_FLOAT_EQ(TaskPopup->FText2.Scale.x, 0.7f);
+  result_task_[2] = savedTask;
+  Popap_SaveNestlings_1 = savedMission;
 }
 
 }  // namespace

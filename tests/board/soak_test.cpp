@@ -192,7 +192,9 @@ TEST_F(SoakTest, RandomPlayKeepsTheBoardWhole) {
       ASSERT_NO_FATAL_FAILURE(CheckBoard("step"));
       // A hatching egg may resolve a group while the walker is on its way.
       (void)Settled();
-      if (walking && CountMovingBirds() > 0) ASSERT_EQ(BirdsAndEggs() + 1 + static_cast<int32_t>(Flying.size()), before);
+      if (walking && CountMovingBirds() > 0) {
+        ASSERT_EQ(BirdsAndEggs() + 1 + static_cast<int32_t>(Flying.size()), before);
+      }
     }
     ASSERT_LT(ticks, 3000) << "the move never settled";
     if (TurnEnds == turnsBefore) {

@@ -269,7 +269,7 @@ void DrawBirdPose(cairo_t* cr, const TRecipeFrame& frame, const TRecipeParams& p
   }
 }
 
-void CagePath(cairo_t* cr, double w, double h, const TRgba& wood) {
+void CagePath(cairo_t* cr, double w, const TRgba& wood) {
   const double k = w / 128.0;
   const double left = 26 * k, right = 102 * k, top = 30 * k, bottom = 108 * k;
   const TRgba metal{0.72, 0.74, 0.8, 1};
@@ -301,7 +301,7 @@ void DrawBoundBird(cairo_t* cr, const TRecipeFrame& frame, const TRecipeParams& 
   p.lookY = -0.3;
   p.surprised = true;
   DrawBird(cr, frame.Width, frame.Height, LookOf(frame, params, 1), p);
-  CagePath(cr, frame.Width, frame.Height, TRgba{0.66, 0.42, 0.22, 1});
+  CagePath(cr, frame.Width, TRgba{0.66, 0.42, 0.22, 1});
 }
 
 void EggPath(cairo_t* cr, double cx, double cy, double rw, double rh) {

@@ -80,7 +80,9 @@ TEST_P(ParticleEffectDataTest, EveryRecordLoadsKeepsTheRulesAndRuns) {
     EXPECT_LT(s.Middle, 1.0f);
     EXPECT_GT(s.LifeTime, 0.0f);
     EXPECT_TRUE(s.ScaleStart.x > 0 || s.ScaleMid.x > 0 || s.ScaleEnd.x > 0) << "no scale element";
-    if (game) EXPECT_EQ(s.ClipRect, TRect{}) << "a fixed clip rectangle breaks after a resize";
+    if (game) {
+      EXPECT_EQ(s.ClipRect, TRect{}) << "a fixed clip rectangle breaks after a resize";
+    }
     if (!s.TexUid.empty()) {
       ASSERT_NE(s.Texture, nullptr) << s.TexUid << " is in no archive read before the effects";
       EXPECT_GE(s.Pattern, 0);
