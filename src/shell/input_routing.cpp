@@ -246,9 +246,11 @@ void FormKeyDown(platform::TKey Key) {
   if (!CheatKeys) return;
   switch (Key) {
     case TKey::F1:
-      // Only where a level can be won: a board stands, nothing is booked yet and no panel is open.
+      // Only where a level can be won: a board stands, nothing is booked yet and no panel is open. Not
+      // under a story dialog either: it would run on under the result panel and open the task popup
+      // there, which then holds every click.
       if (GameState == 0 && AskScene(SceneTable.IsLevelBuilt) && !ResultPanelOpen() && !ResultDelayActive &&
-          !InputBlocked)
+          !InputBlocked && !DialogActive)
         CallScene(SceneTable.CheatWinLevel);
       break;
     case TKey::F6:

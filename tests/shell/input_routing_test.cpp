@@ -219,7 +219,7 @@ TEST_F(InputRoutingTest, MessageBoxTakesTheHitsAndEscape) {
   EXPECT_EQ(Calls, (TCalls{"finishloading", "skipsplash"}));
 }
 
-TEST_F(InputRoutingTest, CheatKeysOnlyWithTheSwitchAndF1OnlyOnABoard) {
+TEST_F(InputRoutingTest, CheatKeysOnlyWithTheSwitchAndF1OnlyOnAnOpenBoard) {
   GameState = 0;
   Key(platform::TKey::F1);
   EXPECT_TRUE(Calls.empty());
@@ -231,6 +231,9 @@ TEST_F(InputRoutingTest, CheatKeysOnlyWithTheSwitchAndF1OnlyOnABoard) {
   ResultDelayActive = true;
   Key(platform::TKey::F1);
   ResultDelayActive = false;
+  DialogActive = true;
+  Key(platform::TKey::F1);
+  DialogActive = false;
   for (uint8_t state : {4, 6, 1}) {
     GameState = state;
     Key(platform::TKey::F1);
