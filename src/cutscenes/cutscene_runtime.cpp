@@ -72,6 +72,14 @@ TTransformInfoClass Scaled(const TTransformInfoClass& Template) {
   return out;
 }
 
+// The engine's coarse window test reads a sprite's logical size, 64 x 64 from its constructor. A scene's
+// wide layers start far left of or above the screen (the panorama at -1803, a roof in its overshoot), so
+// the size is the picture's pattern size times the build scale (never less than the pattern): 0 without
+// a picture, which draws nothing anyway.
+int32_t LogicalSize(int32_t PatternSize, float Scale) {
+  return static_cast<int32_t>(std::ceil(static_cast<float>(PatternSize) * std::max(1.0f, Scale)));
+}
+
 template <class T>
 void SetUpObject(T* object, std::string_view Name, TPoint2 Pos, int32_t Z, TPoint2 Scale) {
   object->WriteImageName(Name);
@@ -81,6 +89,8 @@ void SetUpObject(T* object, std::string_view Name, TPoint2 Pos, int32_t Z, TPoin
   object->WriteZ(Z);
   object->SetScaleX(Scale.x);
   object->SetScaleY(Scale.y);
+  object->SetWidth(LogicalSize(object->PatternWidth(), Scale.x));
+  object->SetHeight(LogicalSize(object->PatternHeight(), Scale.y));
   object->FMotionSpeed = TPoint2{};
   object->FOffSet = TPoint2{};
   object->FMotionStage = 0;

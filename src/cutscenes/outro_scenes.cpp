@@ -72,19 +72,6 @@ void Breathe(int32_t open, int32_t closed, int32_t driver) {
 int32_t TickStage = 0;
 void LatchStage() { TickStage = VideoSceneStage; }
 
-// The engine's coarse window test uses a sprite's logical size; without the picture's size a wide layer
-// that starts left of the screen (the panorama at -1803, the roof in its overshoot) would be culled.
-void SizeFromPictures() {
-  for (TVideoSimpleObject* o : VideoSimpleObjects) {
-    o->SetWidth(static_cast<int32_t>(std::ceil(static_cast<float>(o->PatternWidth()) * std::max(1.0f, o->ScaleX()))));
-    o->SetHeight(static_cast<int32_t>(std::ceil(static_cast<float>(o->PatternHeight()) * std::max(1.0f, o->ScaleY()))));
-  }
-  for (TVideoTransformObject* o : VideoTransformObjects) {
-    o->SetWidth(static_cast<int32_t>(std::ceil(static_cast<float>(o->PatternWidth()) * std::max(1.0f, o->ScaleX()))));
-    o->SetHeight(static_cast<int32_t>(std::ceil(static_cast<float>(o->PatternHeight()) * std::max(1.0f, o->ScaleY()))));
-  }
-}
-
 constexpr TVideoRule RigX(int32_t first, int32_t last, int32_t body, float k, int32_t corner = 2,
                           float (*offset)() = nullptr, int32_t stageMax = 1000) {
   return TVideoRule{.Kind = TVideoRuleKind::Rig, .StageMax = stageMax, .First = first, .Last = last, .Body = body,
@@ -196,7 +183,8 @@ enum : int32_t {
   T_bnose, T_beyeclosed1, T_beyeclosed2, T_beyeopened1, T_beyeopened2, T_bpupil1, T_bpupil2, T_bmouth1, T_bmouth2,
   T_roof_count
 };
-static_assert(T_bbody == o1::T_boss_body && T_bpupil1 == o1::T_pupil1 && T_roof_count == o1::T_count);
+static_assert(T_bbody == int32_t{o1::T_boss_body} && T_bpupil1 == int32_t{o1::T_pupil1} &&
+              T_roof_count == int32_t{o1::T_count});
 
 // The boss's rig from its body's corner 3: tail, paws and feet swing with the body's wobble.
 struct TBossRig {
@@ -376,8 +364,8 @@ enum : int32_t {
   T_s4body = T_count + 10, T_s4mouth = T_count + 19, T_s4beak2 = T_count + 21,
   T_s1body = T_count + 22, T_s1mouth = T_count + 29, T_s1beak3 = T_count + 31, T_all = T_count + 34
 };
-static_assert(T_count == o2::T_count && T_b1beak2 == o2::T_b1beak2 && T_b3beak2 == o2::T_b3beak2 &&
-              T_all == o2::T_singers_count);
+static_assert(T_count == int32_t{o2::T_count} && T_b1beak2 == int32_t{o2::T_b1beak2} &&
+              T_b3beak2 == int32_t{o2::T_b3beak2} && T_all == int32_t{o2::T_singers_count});
 
 constexpr std::array kRows{
     S(OA "bg", 0, 0, -100), S(OA "cloud1", 75, 87, -99), S(OA "cloud2", 910.5f, 187.5f, -99),
@@ -1025,11 +1013,11 @@ constexpr std::array kRules{
 }  // namespace d3
 
 const std::array<TVideoSceneScript, kOutroSceneCount> kScenes{{
-    {.Build = {"", a0::kRows}, .Sound = &sfx_outro_1, .Prepare = SizeFromPictures, .Rules = a0::kRules, .OpeningFade = false,
+    {.Build = {"", a0::kRows}, .Sound = &sfx_outro_1, .Rules = a0::kRules, .OpeningFade = false,
      .EndCondition = a0::End},
-    {.Build = {"", b1::kRows}, .Sound = &sfx_outro_2, .Prepare = SizeFromPictures, .Rules = b1::kRules, .EndCondition = b1::End},
-    {.Build = {"", c2::kRows}, .Sound = &sfx_outro_3, .Prepare = SizeFromPictures, .Rules = c2::kRules, .EndCondition = c2::End},
-    {.Build = {"", d3::kRows}, .Sound = &sfx_outro_4, .Prepare = SizeFromPictures, .Rules = d3::kRules, .EndCondition = d3::End,
+    {.Build = {"", b1::kRows}, .Sound = &sfx_outro_2, .Rules = b1::kRules, .EndCondition = b1::End},
+    {.Build = {"", c2::kRows}, .Sound = &sfx_outro_3, .Rules = c2::kRules, .EndCondition = c2::End},
+    {.Build = {"", d3::kRows}, .Sound = &sfx_outro_4, .Rules = d3::kRules, .EndCondition = d3::End,
      .End = TVideoSceneEnd::ChangeAtBlack},
 }};
 

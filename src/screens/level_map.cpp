@@ -469,8 +469,14 @@ void MapButtonClick(TSprite* Sprite) {
   StartChangeScene(fl_Map_Start, 7.0);
 }
 
+void FinishAllLevelsCheat() {
+  for (TPlayerSavedLevel& level : Player.Levels)
+    if (level.FStatus == 0) level.FStatus = 1;
+}
+
 void RegisterLevelMap() {
   SceneChangeHooks.MapScene = [](TKM_Message Msg) { MapScene(Msg); };
+  SceneTable.CheatOpenAllLevels = [] { FinishAllLevelsCheat(); };
   SceneTable.Update[kMapState] = [] { UpdateMap(); };
   SceneTable.ButtonClick[kMapState] = [](TSprite* Sprite) { MapButtonClick(Sprite); };
   SceneTable.Escape[kMapState] = [] { LeaveToMainMenu(); };

@@ -121,8 +121,12 @@ void MapButtonClick(TSprite* Sprite);
 // The hovered-level panel follows the cursor while it shows a level.
 void MoveMapLevelPanel();
 
-// Puts the map into the shell's tables: state 1's tick, hit routing and Escape, the cursor extra, and
-// the scene-change hook.
+// The test key F6 ("-cht"): every level the player has not finished counts as finished (status 1); the
+// map shows it when it is built next.
+void FinishAllLevelsCheat();
+
+// Puts the map into the shell's tables: state 1's tick, hit routing and Escape, the cursor extra, the
+// F6 test key, and the scene-change hook.
 void RegisterLevelMap();
 
 // No map, start values (tests; the sprites belong to their engine).

@@ -55,7 +55,7 @@ const std::array<TVideoSceneScript, 2> kFakeOutro{{
 }};
 // An intro of one scene that ends by the change itself, like the last intro scene.
 const std::array<TVideoSceneScript, 1> kFakeIntro{{
-    {.Build = {"fake_", kRows1}, .OpeningFade = false, .EndCondition = ClockAbove6,
+    {.Build = {"fake_", kRows1}, .Rules = {}, .OpeningFade = false, .EndCondition = ClockAbove6,
      .End = TVideoSceneEnd::ChangeAtEnd, .EndStage = 5},
 }};
 
@@ -124,7 +124,9 @@ TEST_F(CutsceneRuntimeTest, TimelineOfLayersFadesAndTheEndAtBlack) {
   while (VideoOpeningFade && ticks < 100) {
     Tick();
     ++ticks;
-    if (VideoOpeningFade) EXPECT_FALSE(late.Visible());
+    if (VideoOpeningFade) {
+      EXPECT_FALSE(late.Visible());
+    }
   }
   EXPECT_EQ(ticks, 26);
   EXPECT_FALSE(VideoBlackFade->Visible());
@@ -251,6 +253,43 @@ TEST_F(CutsceneRuntimeTest, HandOversToTheFirstLevelAndToTheCredits) {
   MainMenuHooks.FirstStart();
   ASSERT_TRUE(IsChangingScene());
   EXPECT_EQ(ChangeSceneFx->Kind(), fl_Intro);
+}
+
+TEST_F(CutsceneRuntimeTest, ObjectSizesComeFromTheirPictures) {
+  AddPicture("fake_panorama.image", 2560, 720);
+  // The sizes the window test reads: the pattern size times the build scale, never below the pattern
+  // size, and 0 for a picture the packs lack.
+  struct Case {
+    TVideoObjectRow Row;
+    int32_t Width, Height;
+  };
+  const Case cases[] = {
+      {{.Kind = K::Transform, .Part = "layer"}, 60, 45},
+      {{.Kind = K::ManualTransform, .Part = "layer", .Scale = 1.0f}, 40, 30},
+      {{.Kind = K::Simple, .Part = "plain", .Scale = 1.5f, .ScaleY = 3.0f}, 30, 60},
+      {{.Kind = K::Simple, .Part = "plain", .Scale = 0.7f}, 20, 20},
+      {{.Kind = K::Animated, .Part = "late", .AnimCount = 1, .AnimSpeed = 0.5f}, 30, 30},
+      {{.Kind = K::Transform, .Part = "nothing"}, 0, 0},
+      {{.Kind = K::Simple, .Part = "nothing"}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Row.Part) + " at scale " + std::to_string(c.Row.Scale));
+    AddVideoGroup({"fake_", std::span(&c.Row, 1)});
+    const bool transform = c.Row.Kind == K::Transform || c.Row.Kind == K::ManualTransform;
+    const TSprite& built = transform ? static_cast<const TSprite&>(*VideoTransformObjects.back())
+                                     : static_cast<const TSprite&>(*VideoSimpleObjects.back());
+    EXPECT_EQ(built.Width(), c.Width);
+    EXPECT_EQ(built.Height(), c.Height);
+  }
+  ClearVideoObjects();
+  SceneEngine->Purge();
+
+  // A panorama whose left edge lies far off the screen still reaches into it, so it must be drawn: with
+  // the constructor's 64 x 64 the window test would drop it.
+  const TVideoObjectRow panorama{.Kind = K::Simple, .Part = "panorama", .X = -2400, .Y = 0};
+  AddVideoGroup({"fake_", std::span(&panorama, 1)});
+  SceneEngine->Draw();
+  EXPECT_EQ(SceneEngine->DrawCount(), 1);
 }
 
 TEST_F(CutsceneRuntimeTest, TemplatesAndScriptHelpers) {

@@ -11,6 +11,7 @@
 
 #include "engine/screen_scale.h"
 #include "engine/sprites/sprite_engine.h"
+#include "platform/events.h"
 #include "platform/image_list.h"
 #include "screens/level_map.h"
 #include "screen_test_support.h"
@@ -179,6 +180,30 @@ TEST_F(LevelMapTest, ProfilesAtTheStartInTheMiddleAndPastTheEnd) {
     MapScene(msg_Destroy);
     SceneEngine->Purge();
   }
+}
+
+TEST_F(LevelMapTest, TestKeyF6FinishesEveryOpenLevelOnlyWithTheSwitch) {
+  LevelsList = CampaignList(56);
+  Player.Levels = Statuses(56, 10);
+  const TPlayerSavedLevels before = Player.Levels;
+  CheatKeys = false;
+  FormKeyDown(platform::TKey::F6);
+  EXPECT_EQ(Player.Levels[10].FStatus, 0) << "F6 without -cht";
+
+  CheatKeys = true;
+  FormKeyDown(platform::TKey::F6);
+  for (size_t i = 0; i < Player.Levels.size(); ++i) {
+    SCOPED_TRACE(i);
+    // Finished levels keep their status (a second task done stays done); the rest become finished.
+    EXPECT_EQ(Player.Levels[i].FStatus, before[i].FStatus != 0 ? before[i].FStatus : 1);
+  }
+  // The next map shows every egg, and the last level can be started from it.
+  MapScene(msg_Create);
+  EXPECT_EQ(MapCurrentLevel, 55);
+  EXPECT_TRUE(std::all_of(MapLevels.begin(), MapLevels.end(), [](const TMapLevel* egg) { return egg->Visible(); }));
+  MapScene(msg_Destroy);
+  SceneEngine->Purge();
+  CheatKeys = false;
 }
 
 TEST_F(LevelMapTest, EggPositionsRule) {

@@ -276,7 +276,9 @@ void DrawTrees(cairo_t* cr, const TRecipeFrame& f, const TRecipeParams& p) {
   TRandom rnd{static_cast<uint32_t>(p.Number("seed", 5))};
   for (int i = 0; i < 14; ++i) {
     const double cx = w * (0.05 + 0.8 * rnd.Next()), cy = h * (0.02 + 0.3 * rnd.Next()) * (1 - cx / w * 0.5);
-    const double r = w * (0.18 + 0.12 * rnd.Next());
+    // The crown ends inside the picture on the side that faces the screen: a leaf cut by the picture's
+    // edge would show as a straight line.
+    const double r = std::min(w * (0.18 + 0.12 * rnd.Next()), w - cx - lw);
     EllipsePath(cr, cx, cy, r, r * 0.8);
     CartoonFill(cr, Shade(leaf, (rnd.Next() - 0.5) * 0.3), cy - r, cy + r, lw);
     Gloss(cr, cx - r * 0.3, cy - r * 0.4, r * 0.35, r * 0.15, 0.25);

@@ -216,10 +216,12 @@ void Mouth(cairo_t* cr, double w, double h) {
   Outline(cr, kInk, lw);
 }
 
-void CatHead(cairo_t* cr, double cx, double cy, double r, const TRgba& c, double lw) {
+// A cat's head of radius r at (cx, cy) with its ears; "ear" is how far the ear tips reach above the
+// centre, in radii.
+void CatHead(cairo_t* cr, double cx, double cy, double r, const TRgba& c, double lw, double ear = 1.25) {
   for (double s : {-1.0, 1.0}) {
     cairo_move_to(cr, cx + s * r * 0.85, cy - r * 0.2);
-    cairo_line_to(cr, cx + s * r * 0.75, cy - r * 1.25);
+    cairo_line_to(cr, cx + s * r * 0.75, cy - r * ear);
     cairo_line_to(cr, cx + s * r * 0.2, cy - r * 0.8);
     cairo_close_path(cr);
     CartoonFill(cr, c, cy - r * 1.25, cy, lw);
@@ -396,7 +398,8 @@ void BossLying(cairo_t* cr, double w, double h, const TRgba& c) {
   cairo_save(cr);
   cairo_translate(cr, hx, hy);
   cairo_rotate(cr, -M_PI / 2);
-  CatHead(cr, 0, 0, hr, c, lw);
+  // The head lies against the picture's left edge: shorter ears keep their tips inside it.
+  CatHead(cr, 0, 0, hr, c, lw, (hx - 1 - lw / 2) / hr);
   EllipsePath(cr, 0, hr * 0.35, hr * 0.55, hr * 0.4);
   FillVertical(cr, 0, hr, Shade(c, 0.55), Shade(c, 0.35));
   cairo_new_path(cr);

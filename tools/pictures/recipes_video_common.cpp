@@ -668,8 +668,7 @@ void Branch(cairo_t* cr, double w, double h, const TRecipeParams& p) {
   cairo_restore(cr);
 }
 
-void DrawPart(cairo_t* cr, const TRecipeFrame& frame, const TRecipeParams& p) {
-  const double w = frame.Width, h = frame.Height;
+void DrawShape(cairo_t* cr, double w, double h, const TRecipeParams& p) {
   const std::string shape = p.Text("shape", "body");
   const TRgba c = p.Colour("colour", TRgba{0.9, 0.3, 0.2, 1});
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -697,6 +696,19 @@ void DrawPart(cairo_t* cr, const TRecipeFrame& frame, const TRecipeParams& p) {
   else if (shape == "pillow") Pillow(cr, w, h, c);
   else if (shape == "blanket") Blanket(cr, w, h, c);
   else if (shape == "branch") Branch(cr, w, h, p);
+}
+
+// "video_part": one character part; "shape" picks it. "padleft", "padtop", "padright", "padbottom"
+// (fractions) keep part of the box empty, so that a part can start at its anchor while its shape sits
+// further in (a beak drawn lower, on the face below the anchor).
+void DrawPart(cairo_t* cr, const TRecipeFrame& frame, const TRecipeParams& p) {
+  const double l = p.Number("padleft", 0), t = p.Number("padtop", 0);
+  const double w = frame.Width * (1 - l - p.Number("padright", 0));
+  const double h = frame.Height * (1 - t - p.Number("padbottom", 0));
+  cairo_save(cr);
+  cairo_translate(cr, frame.Width * l, frame.Height * t);
+  DrawShape(cr, w, h, p);
+  cairo_restore(cr);
 }
 
 // The film grain: one tile that repeats seamlessly (every speck and scratch wraps at the edges). It is
