@@ -148,7 +148,9 @@ TEST_F(AwardsTest, PopupsFollowOneAnotherAndNeverPassFullOpacity) {
     ++calls;
     if (NewAwardSprite == first) {
       maxAlpha = std::max(maxAlpha, first->Alpha());
-      if (first->FShowStage == 6) EXPECT_EQ(first->Alpha(), 255);
+      if (first->FShowStage == 6) {
+        EXPECT_EQ(first->Alpha(), 255);
+      }
     }
   }
   // 1 + 6 + 1 + 26 + 1 + 172 + 51 + 1 steps; the next pop-up is made in the last of them.

@@ -98,8 +98,12 @@ TEST_F(SceneTransitionTest, FadeAlphaAtTwoSpeedsAndTheSwitchAtFullBlack) {
     // Rising then falling, never outside 0..255, and clear (hidden) at the end.
     const size_t black = static_cast<size_t>(c.stepsToBlack) - 1;  // index of the step that reached black
     for (size_t i = 1; i < alphas.size(); ++i) {
-      if (i < black) EXPECT_GT(alphas[i], alphas[i - 1]);
-      if (i > black) EXPECT_LE(alphas[i], alphas[i - 1]);
+      if (i < black) {
+        EXPECT_GT(alphas[i], alphas[i - 1]);
+      }
+      if (i > black) {
+        EXPECT_LE(alphas[i], alphas[i - 1]);
+      }
     }
     EXPECT_EQ(alphas[black], c.alphaAtBlackStep);
     EXPECT_EQ(alphas.back(), 0);

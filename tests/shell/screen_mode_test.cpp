@@ -46,7 +46,9 @@ TEST(ScreenLayoutTest, CommonClientSizes) {
     EXPECT_EQ(layout.Offset.x, c.OffsetX);
     EXPECT_EQ(layout.Offset.y, c.OffsetY);
     EXPECT_EQ(layout.BarsMode, c.Bars);
-    if (c.Log != nullptr) EXPECT_EQ(layout.LogLine, c.Log);
+    if (c.Log != nullptr) {
+      EXPECT_EQ(layout.LogLine, c.Log);
+    }
   }
 }
 

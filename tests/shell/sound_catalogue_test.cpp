@@ -88,8 +88,12 @@ TEST(SoundCatalogue, EveryBuiltSoundIsThereAndDecodes) {
       EXPECT_GE(seconds, 40.0);
       EXPECT_LE(seconds, 90.0);  // all of it is decoded or streamed from memory
     }
-    if (entry.FileName == "MainMenu.ogg") EXPECT_NEAR(seconds, 56.0, 0.01);  // one day-and-night cycle
-    if (entry.Kind == TSoundKind::Ambience) EXPECT_GE(seconds, 10.0);
+    if (entry.FileName == "MainMenu.ogg") {
+      EXPECT_NEAR(seconds, 56.0, 0.01);  // one day-and-night cycle
+    }
+    if (entry.Kind == TSoundKind::Ambience) {
+      EXPECT_GE(seconds, 10.0);
+    }
     if (entry.Kind != TSoundKind::SoundFx || LoopedEffect(entry.FileName)) ExpectSeamless(pcm, entry.FileName);
   }
 }

@@ -3,8 +3,9 @@
 //   textcheck --text Text.xml [--fonts Fonts.dan] [--stamp FILE]
 //
 // Reads the file with the game's own reader and fails (exit 1) when the reader reports anything, when
-// a fixed key is missing, when the hint, credit, dialog or tutorial lists are empty, or (with the fonts)
-// when a text uses a character neither font has a glyph for. Writes the stamp file on success.
+// a fixed key is missing, when the hint, credit, dialog or tutorial lists are empty, when a dialog line
+// names a character, voice or direction the game has none of, or (with the fonts) when a text uses a
+// character neither font has a glyph for. Writes the stamp file on success.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -63,6 +64,23 @@ void CheckAllGlyphs(const std::vector<TAsphyreFont*>& fonts) {
     for (const TTutorialKMText& line : tutorial) CheckGlyphs(fonts, line.Text, "tutorial");
 }
 
+// The game mends a dialog line it cannot use (no figure, a silent voice, an entry from the left), so a
+// slip in the data would pass unseen at run time; here it fails the build.
+void CheckDialogLines() {
+  for (size_t level = 1; level < DialogTexts.size(); ++level) {
+    for (size_t n = 0; n < DialogTexts[level].size(); ++n) {
+      const TDialogKMText& line = DialogTexts[level][n];
+      const std::string key = "dialog_" + std::to_string(level) + "_" + std::to_string(n + 1);
+      if (line.Character < 1 || line.Character > 4)
+        gProblems.push_back(key + ": Character " + std::to_string(line.Character) + " is not 1..4");
+      if ((line.Voice < 1 || line.Voice > 8) && line.Voice != 99)
+        gProblems.push_back(key + ": Voice " + std::to_string(line.Voice) + " is neither 1..8 nor 99");
+      if (line.Direction > 1)
+        gProblems.push_back(key + ": Direction " + std::to_string(line.Direction) + " is neither 0 nor 1");
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -108,6 +126,7 @@ int main(int argc, char** argv) {
     bool anyDialog = false;
     for (const auto& level : DialogTexts) anyDialog = anyDialog || !level.empty();
     if (!anyDialog) gProblems.push_back("no dialog lines");
+    CheckDialogLines();
     if (!checked.empty()) CheckAllGlyphs(checked);
   }
   FontList = nullptr;
