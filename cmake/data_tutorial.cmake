@@ -1,13 +1,6 @@
 # The tutorial levels against the tutorial's scripts: tools/tutorialcheck reads the levels, the packed
 # locations with their cell pictures, the panel pictures of Interface.dan and Text.xml, and fails the
 # build when an arrow misses its cell, a step's piece or drop cell is wrong, or a panel is missing.
-# Arrow tips off their cells fail the build only with ORV_TUTORIAL_GEOMETRY_STRICT; until the locations'
-# layouts are fitted to the arrows' points they are printed as warnings.
-option(ORV_TUTORIAL_GEOMETRY_STRICT "Fail the data build when a tutorial arrow misses its cell" OFF)
-set(tutorial_strict)
-if(ORV_TUTORIAL_GEOMETRY_STRICT)
-  set(tutorial_strict --strict-geometry)
-endif()
 set(tutorial_levels ${PROJECT_SOURCE_DIR}/data/levels)
 set(tutorial_text ${PROJECT_SOURCE_DIR}/data/text/Text.xml)
 file(GLOB tutorial_level_files CONFIGURE_DEPENDS ${tutorial_levels}/*.xml)
@@ -23,7 +16,7 @@ orv_tool_path(tutorialcheck_tool tutorialcheck)
 set(tutorial_stamp ${CMAKE_BINARY_DIR}/tutorialcheck/tutorial.checked)
 add_custom_command(OUTPUT ${tutorial_stamp}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/tutorialcheck
-  COMMAND ${tutorialcheck_tool} ${tutorial_strict} ${tutorial_levels} ${CMAKE_BINARY_DIR}/bin/Data ${tutorial_text} ${tutorial_stamp}
+  COMMAND ${tutorialcheck_tool} ${tutorial_levels} ${CMAKE_BINARY_DIR}/bin/Data ${tutorial_text} ${tutorial_stamp}
   DEPENDS ${tutorial_level_files} ${tutorial_text} ${tutorial_archives} ${tutorialcheck_tool} orv_tools
           ${tutorial_archive_targets}
   COMMENT "Checking the tutorial levels"

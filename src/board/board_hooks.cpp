@@ -16,6 +16,10 @@ bool HookTutorialAllows(int32_t kind, TCoord2 cell) {
   return BoardHooks.TutorialAllows == nullptr || BoardHooks.TutorialAllows(kind, cell);
 }
 
+bool HookTutorialTakesDrop(TCoord2 cell) {
+  return BoardHooks.TutorialTakesDrop == nullptr || BoardHooks.TutorialTakesDrop(cell);
+}
+
 void ResetBoardHooks() { BoardHooks = TBoardHooks{}; }
 
 }  // namespace orvane

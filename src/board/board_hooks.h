@@ -39,6 +39,8 @@ struct TBoardHooks {
   void (*ForceTurnIfNoFreeBirds)() = nullptr;
   // The tutorial's permission for an action (kind 3: a walk ended); unfilled means allowed.
   bool (*TutorialAllows)(int32_t kind, TCoord2 cell) = nullptr;
+  // Whether the tutorial would take a drop on `cell`, without moving its script on; unfilled means yes.
+  bool (*TutorialTakesDrop)(TCoord2 cell) = nullptr;
   // A walk ended on `cell`: the small wall there is replaced.
   void (*HideWallAt)(TCoord2 cell) = nullptr;
 
@@ -56,6 +58,7 @@ extern TBoardHooks BoardHooks;
 void HookRefreshTaskPanel(int32_t onlyForTask);
 void HookCheckAward(int32_t index);
 bool HookTutorialAllows(int32_t kind, TCoord2 cell);
+bool HookTutorialTakesDrop(TCoord2 cell);
 
 // Every entry back to unfilled (tests).
 void ResetBoardHooks();

@@ -1,7 +1,6 @@
 #include "board/board_input.h"
 
 #include <algorithm>
-#include <typeinfo>
 #include <cmath>
 #include <string>
 
@@ -90,17 +89,12 @@ void CancelEveryDrag() {
 }
 
 bool IsWalkerEnd(TCoord2 cell) {
-  if (SceneEngine == nullptr) return false;
-  for (int32_t i = 0; i < SceneEngine->Count(); ++i) {
-    // An exact type test: far cheaper than a cast over every sprite of the scene.
-      const TSprite* item = SceneEngine->Items(i);
-      if (item == nullptr || typeid(*item) != typeid(TMovedBirdSprite)) continue;
-      const auto* walker = static_cast<const TMovedBirdSprite*>(item);
-    if (walker != nullptr && !walker->Killed() && !walker->isDead() && !walker->FMovePath.empty() &&
-        walker->FMovePath.back() == cell)
-      return true;
-  }
-  return false;
+  bool end = false;
+  ForEachMovingPiece<TMovedBirdSprite>([&](const TMovedBirdSprite& walker) {
+    if (!walker.Killed() && !walker.isDead() && !walker.FMovePath.empty() && walker.FMovePath.back() == cell)
+      end = true;
+  });
+  return end;
 }
 
 void PickUpBird(TBirdSprite& bird) {
@@ -124,8 +118,8 @@ void PickUpBird(TBirdSprite& bird) {
   SetCursorPicture("Cursor_image_drag.image");
 }
 
+// The board's own drop tests; the tutorial is asked after them (see HandleBoardInput).
 bool DropAllowed(TCoord2 c) {
-  if (!HookTutorialAllows(2, c)) return false;
   const TLevelSprite* cell = LevelSpriteAt(c.x, c.y);
   if (cell == nullptr || !cell->Visible()) return false;
   const TBirdSprite* bird = BirdSpriteAt(c.x, c.y);
@@ -336,7 +330,11 @@ void HandleBoardInput() {
   if (!MouseReleased) return;
   DropHandled = true;
   bool walked = false;
-  if (DropAllowed(c)) {
+  // The tutorial comes last: its drop step moves on only when the walk really starts, and any refusal,
+  // the board's (a taken cell, no path) as well as its own, sends it back to its pick step as a release
+  // outside the board does. Moving on before the board had decided would leave it waiting for an arrival
+  // that never comes, with the board locked.
+  if (DropAllowed(c) && HookTutorialTakesDrop(c)) {
     if (IsBirdDragged()) {
       walked = DropDraggedBird(c);
     } else if (IsBonusDragged()) {
@@ -345,6 +343,7 @@ void HandleBoardInput() {
       walked = BoardInputHooks.DropKey != nullptr && BoardInputHooks.DropKey(c);
     }
   }
+  (void)HookTutorialAllows(2, walked ? c : kNoCell);
   if (walked) return;
   ClearPreview();
   CancelEveryDrag();

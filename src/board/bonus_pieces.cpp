@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <typeinfo>
 
 #include "board/bird_sprites.h"
 #include "board/board_build.h"
@@ -103,12 +102,9 @@ void SetCursorPicture(std::string_view name) {
 // Scans skip sprites marked dead: they stay in the engine until the purge and must not count twice.
 template <class T, class F>
 void ForEachLive(F&& action) {
-  if (SceneEngine == nullptr) return;
-  for (int32_t i = 0; i < SceneEngine->Count(); ++i) {
-    TSprite* item = SceneEngine->Items(i);
-    if (item == nullptr || item->isDead() || typeid(*item) != typeid(T)) continue;
-    action(*static_cast<T*>(item));
-  }
+  ForEachMovingPiece<T>([&](T& piece) {
+    if (!piece.isDead()) action(piece);
+  });
 }
 
 bool BoardMoves() {

@@ -345,8 +345,7 @@ void TLightningSprite::Strike() {
   const bool stillThere = bird != nullptr && bird->Kind() == FKind && !bird->SmallBounded();
   if (!stillThere) {
     if (InScene(FBurnSprite)) {
-      if (FBurnSprite->FFX != nullptr && ParticleManager.IsPSAlive(FBurnSprite->FFX)) FBurnSprite->FFX->Kill();
-      FBurnSprite->FFX = nullptr;
+      KillFx(FBurnSprite->FFX);
       FBurnSprite->Dead();
     }
   } else {

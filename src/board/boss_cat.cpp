@@ -263,7 +263,12 @@ TBossCatSprite* CreateBossCat(int32_t x, int32_t y, int32_t kind) {
 }
 
 void CreateLevelBoss() {
-  if (LevelData.Mission != mission_boss_1 || LevelData.Boss.Kind <= 0) return;
+  if (LevelData.Mission != mission_boss_1) return;
+  // Only the first boss has pictures and a way to be won.
+  if (LevelData.Boss.Kind != 1) {
+    Log("Boss of kind " + std::to_string(LevelData.Boss.Kind) + " cannot be played, no boss");
+    return;
+  }
   const TCoord2 p = LevelData.Boss.Pos;
   // The boss stands on its cell and the one to the right, both real cells of the play area.
   if (p.x < 1 || p.x > 15 || p.y < 1 || p.y > 16 || LevelSpriteAt(p.x, p.y) == nullptr ||

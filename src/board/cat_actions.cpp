@@ -363,18 +363,18 @@ void AllCatsAct() {
 
 int32_t CountMovingCats() {
   int32_t n = 0;
-  ForEachOfClass<TMovedCatSprite>([&](TMovedCatSprite& w) { n += !w.isDead() && w.Visible() ? 1 : 0; });
-  ForEachOfClass<TJumpingCatSprite>([&](TJumpingCatSprite& j) { n += !j.isDead() && j.Visible() ? 1 : 0; });
+  ForEachMovingPiece<TMovedCatSprite>([&](TMovedCatSprite& w) { n += !w.isDead() && w.Visible() ? 1 : 0; });
+  ForEachMovingPiece<TJumpingCatSprite>([&](TJumpingCatSprite& j) { n += !j.isDead() && j.Visible() ? 1 : 0; });
   return n;
 }
 
 int32_t CountMovingCatsCarrying(const std::string& name, int32_t value) {
   int32_t n = 0;
   auto matches = [&](const std::string& e, int32_t v) { return e == name && (value == -1 || v == value); };
-  ForEachOfClass<TMovedCatSprite>([&](TMovedCatSprite& w) {
+  ForEachMovingPiece<TMovedCatSprite>([&](TMovedCatSprite& w) {
     n += !w.isDead() && w.Visible() && matches(w.FEvent_name, w.FEvent_value) ? 1 : 0;
   });
-  ForEachOfClass<TJumpingCatSprite>([&](TJumpingCatSprite& j) {
+  ForEachMovingPiece<TJumpingCatSprite>([&](TJumpingCatSprite& j) {
     n += !j.isDead() && j.Visible() && matches(j.FEvent_name, j.FEvent_value) ? 1 : 0;
   });
   return n;
@@ -382,21 +382,21 @@ int32_t CountMovingCatsCarrying(const std::string& name, int32_t value) {
 
 bool IsTargetedByCat(TCoord2 cell, bool jumperOnlyWhileVisible) {
   bool targeted = false;
-  ForEachOfClass<TMovedCatSprite>([&](TMovedCatSprite& w) {
+  ForEachMovingPiece<TMovedCatSprite>([&](TMovedCatSprite& w) {
     if (!w.isDead() && w.TargetCell() == cell) targeted = true;
   });
-  ForEachOfClass<TJumpingCatSprite>([&](TJumpingCatSprite& j) {
+  ForEachMovingPiece<TJumpingCatSprite>([&](TJumpingCatSprite& j) {
     if (!j.isDead() && !j.FDoKill && j.B == cell && (!jumperOnlyWhileVisible || j.Visible())) targeted = true;
   });
   return targeted;
 }
 
 void KillAllMovedCats() {
-  ForEachOfClass<TMovedCatSprite>([](TMovedCatSprite& w) { w.Dead(); });
+  ForEachMovingPiece<TMovedCatSprite>([](TMovedCatSprite& w) { w.Dead(); });
 }
 
 void KillAllJumpingCats() {
-  ForEachOfClass<TJumpingCatSprite>([](TJumpingCatSprite& j) {
+  ForEachMovingPiece<TJumpingCatSprite>([](TJumpingCatSprite& j) {
     if (j.isDead()) return;
     j.KillFx();
     j.Dead();

@@ -47,6 +47,8 @@ class TMovedCatSprite : public TAnimatedSprite {
 
  private:
   void Arrive();
+
+  TMovingPieceRegistration FRegistration{this};
 };
 
 // The jumping cat. Stages 1 set-up, 2 crouch, 3 flight, 4 landing; then it waits hidden for its trail to
@@ -81,6 +83,8 @@ class TJumpingCatSprite : public TAnimatedSprite {
  private:
   void RenderTrail();
   void Land();
+
+  TMovingPieceRegistration FRegistration{this};
 };
 
 // Runs CatAct for every cat sprite of the scene engine, in its child order; walkers and jumpers made

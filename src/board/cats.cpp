@@ -119,7 +119,7 @@ bool ConditionHolds(const TLevelData_Cat& e, int32_t a, int32_t b, int32_t c, in
     wishes = e.Count;
     return b + running < c && v > b + running;
   }
-  if (name == "cond_wall_and_bombs_less_then") return CountWalls(0) > 0 && BonusCount(41) <= 0;
+  if (name == "cond_wall_and_bombs_less_then") return CountWalls(3) > 0 && BonusCount(41) <= 0;
   if (name == "cond_bombs_less_then") return BonusCount(41) <= v;
   if (name == "cond_fireworks_less_then") return BonusCount(42) <= v;
   if (name == "cond_chainlightnings_less_then") return BonusCount(43) <= v;

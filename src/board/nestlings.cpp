@@ -188,7 +188,10 @@ void RemoveCatShadowAt(TCoord2 cell) {
   TCatSprite* cat = CatSpriteAt(cell.x, cell.y);
   if (cat == nullptr || !cat->FNewShadow) return;
   cat->FNewShadow = false;
-  if (cat->FNewShadowSprite != nullptr) cat->FNewShadowSprite->SetVisible(false);
+  if (cat->FNewShadowSprite == nullptr) return;
+  cat->FNewShadowSprite->SetVisible(false);
+  // A fall that was scheduled already would otherwise still bring the cat down onto the key.
+  cat->FNewShadowSprite->FAnimStage = CatDropNone;
 }
 
 }  // namespace
@@ -722,7 +725,7 @@ int32_t CountKeys(bool WithCarriers) {
     for (int32_t y = BoardFirstCell; y <= BoardLastCell; ++y)
       if (IsKeyAt(x, y)) ++count;
   if (NestlingHooks.CountKeyCarryingCats != nullptr) count += NestlingHooks.CountKeyCarryingCats(WithCarriers);
-  ForEachOfClass<TMovedKeySprite>([&](const TMovedKeySprite& walker) {
+  ForEachMovingPiece<TMovedKeySprite>([&](const TMovedKeySprite& walker) {
     if (walker.Visible() && !walker.isDead()) ++count;
   });
   return count;
@@ -730,7 +733,7 @@ int32_t CountKeys(bool WithCarriers) {
 
 int32_t CountMovingKeys() {
   int32_t count = 0;
-  ForEachOfClass<TMovedKeySprite>([&](const TMovedKeySprite& walker) {
+  ForEachMovingPiece<TMovedKeySprite>([&](const TMovedKeySprite& walker) {
     if (!walker.FKilled && !walker.isDead()) ++count;
   });
   return count;
@@ -746,7 +749,7 @@ int32_t CountFlyingNestlings() {
 
 bool IsTargetedByKey(TCoord2 cell) {
   bool targeted = false;
-  ForEachOfClass<TMovedKeySprite>([&](const TMovedKeySprite& walker) {
+  ForEachMovingPiece<TMovedKeySprite>([&](const TMovedKeySprite& walker) {
     if (!walker.FKilled && !walker.isDead() && !walker.FMovePath.empty() && walker.FMovePath.back() == cell)
       targeted = true;
   });
@@ -780,7 +783,7 @@ void KillAllKeys() {
 }
 
 void KillAllMovedKeys() {
-  ForEachOfClass<TMovedKeySprite>([](TMovedKeySprite& walker) {
+  ForEachMovingPiece<TMovedKeySprite>([](TMovedKeySprite& walker) {
     KillFx(walker.FFx);
     walker.Dead();
   });

@@ -1,7 +1,6 @@
 #include "board/path_search.h"
 
 #include <algorithm>
-#include <typeinfo>
 
 #include "board/bird_sprites.h"
 #include "board/board_build.h"
@@ -91,17 +90,11 @@ void BuildPathField(TPathField& field, TCoord2 target) {
     }
   }
   // A walker's end cell is taken even while it is still empty.
-  if (SceneEngine != nullptr) {
-    for (int32_t i = 0; i < SceneEngine->Count(); ++i) {
-      // An exact type test: far cheaper than a cast over every sprite of the scene.
-      const TSprite* item = SceneEngine->Items(i);
-      if (item == nullptr || typeid(*item) != typeid(TMovedBirdSprite)) continue;
-      const auto* walker = static_cast<const TMovedBirdSprite*>(item);
-      if (walker == nullptr || walker->Killed() || walker->isDead() || walker->FMovePath.empty()) continue;
-      const TCoord2 end = walker->FMovePath.back();
-      if (InPlayArea(end)) At(field, end) = PathBlocked;
-    }
-  }
+  ForEachMovingPiece<TMovedBirdSprite>([&](const TMovedBirdSprite& walker) {
+    if (walker.Killed() || walker.isDead() || walker.FMovePath.empty()) return;
+    const TCoord2 end = walker.FMovePath.back();
+    if (InPlayArea(end)) At(field, end) = PathBlocked;
+  });
   if (!InPlayArea(target)) return;
   int32_t& t = At(field, target);
   if (IsArrowValue(t)) {

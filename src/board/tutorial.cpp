@@ -387,10 +387,17 @@ bool TutorialAllows(uint8_t Action, int32_t X, int32_t Y) {
   return true;
 }
 
+bool TutorialTakesDrop(int32_t X, int32_t Y) {
+  if (!TutorialActive) return true;
+  const TTutorialStepScript* step = CurrentStep();
+  return step == nullptr || step->Kind != K::Drop || OnStepCell(*step, X, Y);
+}
+
 void RegisterTutorial() {
   BoardHooks.TutorialAllows = [](int32_t kind, TCoord2 cell) {
     return TutorialAllows(static_cast<uint8_t>(kind), cell.x, cell.y);
   };
+  BoardHooks.TutorialTakesDrop = [](TCoord2 cell) { return TutorialTakesDrop(cell.x, cell.y); };
   LevelPanelHooks.CheckTutorialStart = [] { CheckTutorialStart(); };
   SceneChangeHooks.TutorialScene = [](TKM_Message Msg) { TutorialScene(Msg, TutorialKind); };
   SceneTable.TutorialClick = [] { TutorialClick(); };

@@ -115,14 +115,18 @@ void TutorialClick();
 // release (X, Y the target cell, (-1, -1) outside every cell), 3 a walking piece arrived, 4 a caught
 // cat's animation ended. Always true while no tutorial runs. An awaited action moves the script on.
 [[nodiscard]] bool TutorialAllows(uint8_t Action, int32_t X, int32_t Y);
+// What TutorialAllows would answer to a drop on (X, Y), without moving the script: the board asks it
+// before it starts a walk and tells TutorialAllows the outcome only once the walk has started or the drop
+// was refused.
+[[nodiscard]] bool TutorialTakesDrop(int32_t X, int32_t Y);
 
 void AddTutorialArrow(TPoint Point, int32_t Z);
 void AddTutorialArrowMarkingCell(TPoint Point, int32_t Z, TPoint Cell);
 void AddTutorialArrowOfKind(TPoint Point, int32_t Z, TPoint Cell, int32_t Kind);
 void AddTutorialPanel(int32_t Z, const TTutorialKMText& Text);
 
-// Fills BoardHooks.TutorialAllows, LevelPanelHooks.CheckTutorialStart, SceneChangeHooks.TutorialScene
-// and SceneTable.TutorialClick.
+// Fills BoardHooks.TutorialAllows and TutorialTakesDrop, LevelPanelHooks.CheckTutorialStart,
+// SceneChangeHooks.TutorialScene and SceneTable.TutorialClick.
 void RegisterTutorial();
 // Start values (tests; the sprites belong to their engine).
 void ResetTutorial();

@@ -64,6 +64,26 @@ void ForEachOfClass(F&& action) {
 
 }  // namespace
 
+// --- Pieces in motion -------------------------------------------------------------------------------------
+
+namespace {
+// Never destroyed: a scene engine still standing at exit frees its walkers after every static is gone.
+std::vector<TSprite*>& Registered() {
+  static auto* pieces = new std::vector<TSprite*>();
+  return *pieces;
+}
+}  // namespace
+
+TMovingPieceRegistration::TMovingPieceRegistration(TSprite* Piece) : FPiece(Piece) { Registered().push_back(Piece); }
+
+TMovingPieceRegistration::~TMovingPieceRegistration() {
+  std::vector<TSprite*>& pieces = Registered();
+  const auto it = std::find(pieces.begin(), pieces.end(), FPiece);
+  if (it != pieces.end()) pieces.erase(it);
+}
+
+const std::vector<TSprite*>& MovingPieces() { return Registered(); }
+
 float TrailUpdateSpeed(int32_t location) {
   static constexpr std::array<float, 13> kSpeeds{0.01f,  0.01f, 0.016f, 0.017f, 0.01f,  0.01f, 0.01f,
                                                  0.01f,  0.015f, 0.016f, 0.01f, 0.017f, 0.01f};
@@ -305,14 +325,14 @@ TMovedBirdSprite* StartBirdMove(const TCoords2Array& Path, int32_t Kind) {
 
 int32_t CountMovingBirds() {
   int32_t count = 0;
-  ForEachOfClass<TMovedBirdSprite>([&](TMovedBirdSprite& walker) {
+  ForEachMovingPiece<TMovedBirdSprite>([&](TMovedBirdSprite& walker) {
     if (!walker.FKilled) ++count;
   });
   return count;
 }
 
 void KillMovedBirds() {
-  ForEachOfClass<TMovedBirdSprite>([](TMovedBirdSprite& walker) { walker.Dead(); });
+  ForEachMovingPiece<TMovedBirdSprite>([](TMovedBirdSprite& walker) { walker.Dead(); });
 }
 
 // --- Destroyed birds ------------------------------------------------------------------------------------

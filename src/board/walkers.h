@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/coords.h"
 #include "engine/sprites/animated_sprite.h"
@@ -44,6 +45,31 @@ bool StepTowardsWaypoint(TAnimatedSprite& sprite, TCoord2 target, int32_t angle,
 // A walk's start counts the move (always); the start cell's sprite, nullptr when no walk can start (a path
 // of fewer than two cells, no scene, no cell sprite).
 [[nodiscard]] const TLevelSprite* CountMoveAndFindStartCell(const TCoords2Array& Path);
+
+// --- Pieces in motion ---------------------------------------------------------------------------------------
+// The walkers of birds, keys and bonuses and the walking and jumping cats keep a registration for as long
+// as they live (dead or not, until the engine frees them), so that the questions asked for every cell of
+// the board (is it the end of a walk?) look at these few sprites and not at every sprite of the scene.
+class TMovingPieceRegistration {
+ public:
+  explicit TMovingPieceRegistration(TSprite* Piece);
+  ~TMovingPieceRegistration();
+  TMovingPieceRegistration(const TMovingPieceRegistration&) = delete;
+  TMovingPieceRegistration& operator=(const TMovingPieceRegistration&) = delete;
+
+ private:
+  TSprite* FPiece;
+};
+// The registered pieces, oldest first.
+[[nodiscard]] const std::vector<TSprite*>& MovingPieces();
+// `action` for every registered piece of class T, dead ones included.
+template <class T, class F>
+void ForEachMovingPiece(F&& action) {
+  const std::vector<TSprite*>& pieces = MovingPieces();
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (auto* piece = dynamic_cast<T*>(pieces[i])) action(*piece);
+  }
+}
 
 // What really tells the walking pieces apart in the walk itself.
 struct TWalkStyle {
@@ -108,6 +134,7 @@ class TWalkingPieceSprite : public TAnimatedSprite {
   void StepAlongPath();
 
   TWalkStyle FStyle;
+  TMovingPieceRegistration FRegistration{this};
 };
 
 // The walking bird. Lives in the scene engine until 80 ticks after its arrival.

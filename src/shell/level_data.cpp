@@ -142,7 +142,12 @@ void ReadCat(const TXMLNode& node, TLevelData_Cat& cat, TProblemSink& sink, TLev
   cat.Music_event.Index = 0;
   if (const TXMLNode music = ChildCI(node, "MusicEvent")) {
     cat.Music_event.Name = AttrCI(music, "Name");
-    cat.Music_event.Index = Clamped(ReadInt(music, "Index", 0), 0, 6, "cat MusicEvent Index", sink);
+    // Only the tracks Game_1..6 exist: another number switches to none (0 never switches).
+    const int32_t index = ReadInt(music, "Index", 0);
+    cat.Music_event.Index = index >= 0 && index <= 6 ? index : 0;
+    if (index != cat.Music_event.Index) {
+      sink.Add("cat MusicEvent Index " + std::to_string(index) + " is not a track 1..6, no music switch");
+    }
     cat.Music_event.Time = std::max(0, ReadInt(music, "Time", 0));
     cat.Music_event.ReturnPrevMusic = cat.Music_event.Time != 0;
   }

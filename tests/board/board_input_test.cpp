@@ -1,6 +1,8 @@
 #include "board/board_input.h"
 
+#include "board/board_hooks.h"
 #include "board/destruction.h"
+#include "board/tutorial.h"
 #include "board/walkers.h"
 #include "board_rows.h"
 #include "shell/game_state.h"
@@ -113,6 +115,45 @@ TEST_F(BoardInputTest, RefusedDropsGiveTheBirdBack) {
   FormMouseUp(platform::TMouseButton::Left);
   EXPECT_FALSE(IsBirdDragged());
   EXPECT_EQ(Bird(1, 3)->Effect(), beNormal);
+}
+
+// In a drop step the tutorial moves on only when the walk starts; a drop that the board refuses on the
+// marked cell sends it back to its pick step, as a drop anywhere else does, instead of leaving it waiting
+// for an arrival with the board locked.
+TEST_F(BoardInputTest, TheTutorialHearsOfADropWithTheBoardsAnswer) {
+  AddPicture("tutorial_Arrow_3.image", 96, 96, 16);
+  struct TCase {
+    const char* name;
+    std::vector<std::string> rows;
+    TCoord2 target;
+    int32_t walks;
+    int32_t stepAfter;
+  };
+  // Tutorial 0, step 2: the drop on (6, 3); step 1 is its pick, step 3 waits for the arrival.
+  const std::vector<TCase> cases = {
+      {"taken on the marked cell", {"2.....", "......", ".....3"}, {6, 3}, 0, 1},
+      {"no path to the marked cell", {"2.....", ".....#", "....#."}, {6, 3}, 0, 1},
+      {"somewhere else", {"2.....", "......", "......"}, {5, 3}, 0, 1},
+      {"on the marked cell", {"2.....", "......", "......"}, {6, 3}, 1, 3},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Board(c.rows);
+    ResetTutorial();
+    RegisterTutorial();
+    TutorialScene(msg_Create, 0);
+    ClearTutorialSprites();
+    BuildTutorialStep(0, 2);
+    Press({1, 1});
+    ASSERT_TRUE(IsBirdDragged());
+    Release(c.target);
+    EXPECT_EQ(CountMovingBirds(), c.walks);
+    EXPECT_TRUE(TutorialActive);
+    EXPECT_EQ(TutorialStep, c.stepAfter);
+    ClearTutorialSprites();
+  }
+  ResetTutorial();
+  ResetBoardHooks();
 }
 
 TEST_F(BoardInputTest, WhatAPressPicksUp) {

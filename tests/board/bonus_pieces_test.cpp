@@ -57,6 +57,22 @@ TEST_F(BonusPieces, StartingAnEffectKillsAStoppedOneOfAnyCode) {
   EXPECT_EQ(bomb->FFx1, nullptr);
   EXPECT_FALSE(bomb->FFxStoped);
   EXPECT_EQ(ParticleManager.SystemCount(), before - 1);
+
+  // The dragged bonus takes its effect anew for every bonus it is given and keeps no earlier one.
+  KillAllBonuses();
+  ClearBirds();
+  ClearLevelSprites();
+  ClearBoardGrids();
+  Board({"f.", ".."});
+  const int32_t idle = ParticleManager.SystemCount();
+  DragedBonus->AsssignBonus(*Bonus(1, 1));
+  ASSERT_NE(DragedBonus->FFx1, nullptr);
+  DragedBonus->AsssignBonus(*Bonus(1, 1));
+  DragedBonus->StartFx();
+  EXPECT_EQ(ParticleManager.SystemCount(), idle + 1);
+  DragedBonus->Hide();
+  EXPECT_EQ(DragedBonus->FFx1, nullptr);
+  EXPECT_EQ(ParticleManager.SystemCount(), idle);
 }
 
 TEST_F(BonusPieces, PickUpShowsTheGhostAndCancelGivesItBack) {
@@ -113,6 +129,8 @@ TEST_F(BonusPieces, WalkSpeedAndSoundPitchFollowThePathLength) {
     EXPECT_NEAR(BonusSounds.back().Speed, c.Pitch, 1e-6);
     EXPECT_FALSE(Bonus(1, 1)->Visible());
     EXPECT_TRUE(IsTargetedByBonus(path.back()));
+    // Cats and turn ends ask the board, which must hear of the bonus's walk too.
+    EXPECT_TRUE(BoardPieceQueries.IsTargetedByBonusOrKey(path.back()));
     EXPECT_EQ(CountMovingBonuses(), 1);
     Tick(200);
     EXPECT_EQ(CountMovingBonuses(), 0);

@@ -92,19 +92,51 @@ TEST_F(BonusWeapons, ChainWithOneBirdOfTheColourStrikesOnce) {
   EXPECT_EQ(Player.LevelScore, ScoreLightningFired + ScoreBirdDestroyed);
 }
 
-TEST_F(BonusWeapons, StrikeOnACellWhoseBirdLeftHitsNothingAndTakesItsBurnBack) {
-  Board({"l..5",
-         "...."});
-  ASSERT_TRUE(ActivateChainLightning(1, 1, 5));
-  Tick(16);
-  ASSERT_EQ(CountLive<TLightningSprite>(), 1);
-  EXPECT_EQ(CountLive<TKilledBirdSprite>(), 1);
-  // The player walked the bird away while the bolt waited.
-  BirdSprites[4][1]->SetVisible(false);
-  Tick(20);
-  EXPECT_EQ(CountLive<TKilledBirdSprite>(), 0);
-  EXPECT_EQ(Player.LevelScore, ScoreLightningFired);
-  EXPECT_EQ(LevelBirdsMatchedOf(Player, 5), 0);
+TEST_F(BonusWeapons, StrikeOnACellWhoseBirdChangedHitsNothingAndTakesItsBurnBack) {
+  struct TCase {
+    const char* What;
+    void (*Change)(TBirdSprite&);
+    bool StaysShown;
+  };
+  const TCase cases[] = {
+      {"walked away", [](TBirdSprite& bird) { bird.SetVisible(false); }, false},
+      {"another colour walked in", [](TBirdSprite& bird) { (void)bird.WriteKind(2); }, true},
+      {"a small bound bird of the colour walked in",
+       [](TBirdSprite& bird) {
+         bird.FBounded = true;
+         bird.FSmallBounded = true;
+       },
+       true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    Board({"l..5",
+           "...."});
+    Player.LevelScore = 0;
+    BonusSounds.clear();
+    ASSERT_TRUE(ActivateChainLightning(1, 1, 5));
+    Tick(16);
+    ASSERT_EQ(CountLive<TLightningSprite>(), 1);
+    EXPECT_EQ(CountLive<TKilledBirdSprite>(), 1);
+    // The cell changed while the bolt waited.
+    TBirdSprite* bird = BirdSprites[4][1];
+    c.Change(*bird);
+    Tick(20);
+    EXPECT_EQ(CountLive<TKilledBirdSprite>(), 0);
+    EXPECT_EQ(Player.LevelScore, ScoreLightningFired);
+    EXPECT_EQ(LevelBirdsMatchedOf(Player, 5), 0);
+    EXPECT_EQ(bird->Visible(), c.StaysShown);
+    EXPECT_EQ(SoundsOf(sfx_bird_unbound), 0) << "a small bound bird is never freed while small";
+    EXPECT_EQ(bird->SmallBounded(), bird->Bounded());
+    Tick(100);
+    KillAllLightnings();
+    KillKilledBirds();
+    KillAllBonuses();
+    ClearBirds();
+    ClearLevelSprites();
+    ClearBoardGrids();
+    Tick();
+  }
 }
 
 TEST_F(BonusWeapons, PaintRecoloursOtherBirdsAndMatchesOnceTheLastDropFinished) {

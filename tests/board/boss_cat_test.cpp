@@ -10,6 +10,7 @@
 #include "shell/game_state.h"
 #include "shell/input_routing.h"
 #include "shell/sound_service.h"
+#include "sound_fake_support.h"
 #include "turn_test_support.h"
 
 namespace orvane::testing {
@@ -60,11 +61,11 @@ class BossTest : public TurnBoardTest {
     TurnBoardTest::TearDown();
   }
 
-  // A boss level of three rows with the boss on (x, y) needing `health` hamburgers.
-  static void BuildBoss(int32_t x, int32_t y, int32_t health, const std::vector<std::string>& map = {"1 1 1 1", "1 1 1 1", "1 1 1 1"}) {
-    Build(map, {});
+  // A boss level of three rows with a boss of `kind` on (x, y) needing `health` hamburgers.
+  static void BuildBoss(int32_t x, int32_t y, int32_t health, int32_t kind = 1) {
+    Build({"1 1 1 1", "1 1 1 1", "1 1 1 1"}, {});
     LevelData.Mission = mission_boss_1;
-    LevelData.Boss = TBossData{1, TCoord2{x, y}, health};
+    LevelData.Boss = TBossData{kind, TCoord2{x, y}, health};
     CreateLevelBoss();
   }
 
@@ -87,13 +88,13 @@ TEST_F(BossTest, TheBossCoversItsCellAndTheOneToTheRight) {
   EXPECT_EQ(Player.BossHealth, 0);
 }
 
-TEST_F(BossTest, ABossWithoutTwoCellsIsNotMade) {
+TEST_F(BossTest, ABossWithoutTwoCellsOrOfAnotherKindIsNotMade) {
   struct {
-    int32_t x, y;
-  } cases[] = {{0, 1}, {16, 1}, {1, 0}, {1, 17}, {4, 1}, {-3, 2}};
+    int32_t x, y, kind;
+  } cases[] = {{0, 1, 1}, {16, 1, 1}, {1, 0, 1}, {1, 17, 1}, {4, 1, 1}, {-3, 2, 1}, {1, 1, 2}, {1, 1, 0}};
   for (const auto& c : cases) {
-    BuildBoss(c.x, c.y, 1);
-    EXPECT_EQ(BossCatSprite, nullptr) << c.x << "," << c.y;
+    BuildBoss(c.x, c.y, 1, c.kind);
+    EXPECT_EQ(BossCatSprite, nullptr) << c.x << "," << c.y << " kind " << c.kind;
     EXPECT_FALSE(IsBossCell(c.x, c.y));
     ClearLevelSprites();
     ClearBirds();
@@ -167,6 +168,23 @@ TEST_F(BossTest, TheLastMealDecidesAtOnceAndTheBossSleepsIntoTheWin) {
   EXPECT_FALSE(LoseLevel());
 }
 
+TEST_F(BossTest, TheWinStartSilencesTheLoopOfAHeldBonus) {
+  const SilentSoundService sound;
+  BuildBoss(1, 1, 1);
+  // The player holds a bomb (its pick-up starts the loop) while the gauge creeps to the top.
+  SoundFxCommand(msg_Start, sfx_bomba_loop, true, 1.0f, 1.0f);
+  ASSERT_TRUE(FeedBoss(1, 1));
+  Tick(50);
+  ASSERT_TRUE(IsSoundFxPlaying(sfx_bomba_loop));
+  int32_t ticks = 50;
+  while (!InputBlocked && ticks < 200) {
+    Tick();
+    ++ticks;
+  }
+  ASSERT_TRUE(InputBlocked);
+  EXPECT_FALSE(IsSoundFxPlaying(sfx_bomba_loop)) << "it would play on through the whole fall asleep";
+}
+
 TEST_F(BossTest, ALevelLostBeforeTheLastMealIsNotWon) {
   BuildBoss(1, 1, 1);
   ASSERT_TRUE(DecideLevelLost());
@@ -179,14 +197,70 @@ TEST_F(BossTest, ALevelLostBeforeTheLastMealIsNotWon) {
 }
 
 TEST_F(BossTest, AHealthBelowOneReadsAsOne) {
-  BuildBoss(1, 1, 0);
-  ASSERT_NE(BossCatSprite, nullptr);
+  for (const int32_t health : {0, -5}) {
+    SCOPED_TRACE(health);
+    ResetLevelOutcome();
+    InputBlocked = false;
+    Player.BossHealth = 0;
+    BuildBoss(1, 1, health);
+    ASSERT_NE(BossCatSprite, nullptr);
+    EXPECT_EQ(BossMealsNeeded(), 1);
+    ASSERT_TRUE(FeedBoss(1, 1));
+    EXPECT_FLOAT_EQ(BossCatSprite->FProgress, 1.0f);
+    EXPECT_EQ(LevelOutcome, lo_Won);
+    Tick(120);
+    EXPECT_TRUE(InputBlocked);
+    KillBossCat();
+    ClearLevelSprites();
+    ClearBirds();
+    ClearBoardGrids();
+  }
+}
+
+TEST_F(BossTest, TheGaugeNeverDrawsAHeightOfNought) {
+  // Five meals on a fill 200 high: the first creeping step is 0.002 of it, which rounds to 0, and a
+  // height of 0 would draw the whole picture downwards.
+  BuildBoss(1, 1, 5);
+  TBossCatSprite* boss = BossCatSprite;
+  ASSERT_NE(boss, nullptr);
+  EXPECT_EQ(boss->IndicatorFillSprite->RenderSize().y, -1) << "before any meal";
   ASSERT_TRUE(FeedBoss(1, 1));
-  EXPECT_FLOAT_EQ(BossCatSprite->FProgress, 1.0f);
-  Tick(2);
-  EXPECT_LE(BossCatSprite->IndicatorFillSprite->RenderSize().y, -1) << "never 0, which draws the whole picture";
-  Tick(120);
-  EXPECT_TRUE(InputBlocked);
+  EXPECT_EQ(boss->IndicatorFillSprite->RenderSize().y, RoundEven(-kFillHeight * 0.1 * 0.98)) << "the meal's flash";
+  Tick();
+  EXPECT_FLOAT_EQ(boss->FRealProgress, 0.002f);
+  EXPECT_EQ(boss->IndicatorFillSprite->RenderSize().y, -1);
+  for (int32_t t = 0; t < 120; ++t) {
+    Tick();
+    ASSERT_LE(boss->IndicatorFillSprite->RenderSize().y, -1) << "tick " << t;
+  }
+  EXPECT_EQ(boss->IndicatorFillSprite->RenderSize().y, RoundEven(-kFillHeight * 0.2 * 0.98));
+}
+
+TEST_F(BossTest, AMealBeyondTheLastBeforeTheTopChangesNothingButTheScore) {
+  // One hamburger on each boss cell, for a boss that needs one.
+  BuildBoss(1, 1, 1);
+  TBossCatSprite* boss = BossCatSprite;
+  ASSERT_TRUE(FeedBoss(1, 1));
+  Tick(30);
+  ASSERT_EQ(boss->FAnimStage, 2);
+  const float eating = boss->FTimeCounter;
+  ASSERT_TRUE(FeedBoss(2, 1));
+  EXPECT_EQ(Player.LevelScore, 2 * 135);
+  EXPECT_EQ(Count(sfx_boss_eat), 2);
+  EXPECT_EQ(Player.BossHealth, 1);
+  EXPECT_FLOAT_EQ(boss->FProgress, 1.0f);
+  EXPECT_EQ(boss->FAnimStage, 2) << "the eating goes on, not started again";
+  EXPECT_FLOAT_EQ(boss->FTimeCounter, eating);
+  // The gauge reaches the top a hundred steps after the first meal, not the second, and never beyond it.
+  int32_t ticks = 30;
+  while (!InputBlocked && ticks < 400) {
+    Tick();
+    ++ticks;
+    ASSERT_GE(boss->IndicatorFillSprite->RenderSize().y, RoundEven(-kFillHeight * 0.98));
+  }
+  EXPECT_GE(ticks, 100);
+  EXPECT_LE(ticks, 101);
+  EXPECT_EQ(Count(sfx_boss_fallasleep), 1);
 }
 
 TEST_F(BossTest, TeardownFreesTheBossItsPartsAndEffects) {

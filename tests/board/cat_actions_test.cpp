@@ -74,6 +74,19 @@ TEST_F(CatActionsTest, AWalkingCatThatStepsBetweenBirdsIsCaughtAtOnce) {
   EXPECT_EQ(CountKilledCats(), 1);
 }
 
+// The walker is marked dead at its arrival but lives on until the purge: the spawn that follows the
+// catch in the same step must not count it as a cat still on the board.
+TEST_F(CatActionsTest, TheCatchOnArrivalSpawnsWithoutCountingTheDeadWalker) {
+  Board({"1.1..", "2p3..", "#4#.."});
+  LevelData.Cats = {Entry(1, TCoord2{5, 3}, "cond_less_then", 1)};
+  AllCatsAct();
+  TickUntil([] { return CountKilledCats() == 1; });
+  ASSERT_EQ(Player.LevelCatsMatched, 1);
+  EXPECT_EQ(CountMovingCats(), 0);
+  EXPECT_TRUE(IsNewCatAt(5, 3));
+  EXPECT_TRUE(LevelData.Cats[0].Droped);
+}
+
 TEST_F(CatActionsTest, CatsKeepOffTheCellOfAWalkingKey) {
   Board({"...", "1p3", ".4."});
   CatFakes.KeyTargets = {{2, 1}};

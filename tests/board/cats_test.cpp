@@ -1,5 +1,7 @@
 #include "board/cats.h"
 
+#include "board/location.h"
+#include "board/walls_gates.h"
 #include "cat_test_support.h"
 #include "shell/sound_service.h"
 #include "support/offscreen_data.h"
@@ -104,6 +106,24 @@ TEST_F(CatsTest, DropConditionsOfAFixedCell) {
   }
 }
 
+// The bomb-bringing cat waits for a standing wall of either strength while no bomb is left.
+TEST_F(CatsTest, WallAndNoBombDropsForAWallOfEitherStrength) {
+  AddPicture("walls.image", 128, 128, 4);
+  LocationOptions.FWallsImage = "walls.image";
+  for (int32_t strength : {1, 2}) {
+    for (int32_t bombs : {0, 1}) {
+      SCOPED_TRACE("strength " + std::to_string(strength) + ", bombs " + std::to_string(bombs));
+      Board({"k....", ".....", ".....", ".....", "....."});
+      ASSERT_NE(CreateWall(5, 5, strength), nullptr);
+      CatFakes.Bombs = bombs;
+      LevelData.Cats = {Entry(2, TCoord2{4, 4}, "cond_wall_and_bombs_less_then", 5)};
+      SpawnCats();
+      EXPECT_EQ(IsNewCatAt(4, 4), bombs == 0);
+    }
+  }
+  LocationOptions.FWallsImage.clear();
+}
+
 TEST_F(CatsTest, RandomCellsFollowTheSeedAndTheShadowWaitsForTheTurnEnd) {
   Board(kOpenBoard);
   TArrayOfCoord2 cells;
@@ -173,6 +193,32 @@ TEST_F(CatsTest, AFixedCellWaitsWhileACatIsOnItsWayThere) {
   EXPECT_FALSE(LevelData.Cats[0].Droped);
 }
 
+// A key or bonus walking to a cell keeps it from cats as a walking bird does.
+TEST_F(CatsTest, ShadowsAndFixedCellsWaitForTheCellOfAWalkingKey) {
+  Board(kOpenBoard);
+  CatFakes.KeyTargets = {{3, 3}};
+  LevelData.Cats = {Entry(1, TCoord2{3, 3}, "cond_less_then", 9)};
+  SpawnCats();
+  EXPECT_FALSE(IsNewCatAt(3, 3));
+  EXPECT_FALSE(LevelData.Cats[0].Droped);
+
+  Board(kOpenBoard);
+  CatFakes.KeyTargets.clear();
+  LevelData.Cats = {Entry(2, TCoord2{-1, -1}, "cond_less_then", 9)};
+  SpawnCats();
+  TCoord2 waiting{-1, -1};
+  for (int32_t x = 1; x <= 7; ++x)
+    for (int32_t y = 1; y <= 7; ++y)
+      if (IsNewCatAt(x, y)) waiting = TCoord2{x, y};
+  ASSERT_NE(waiting.x, -1);
+  CatFakes.KeyTargets = {waiting};
+  DropWaitingCats();
+  EXPECT_EQ(Cat(waiting.x, waiting.y)->DropStage(), CatDropWaiting);
+  CatFakes.KeyTargets.clear();
+  DropWaitingCats();
+  EXPECT_EQ(Cat(waiting.x, waiting.y)->DropStage(), CatDropScheduled);
+}
+
 TEST_F(CatsTest, BadEntriesAreIgnored) {
   Board(kOpenBoard);
   LevelData.Cats = {Entry(0, TCoord2{2, 2}, "cond_start_level"), Entry(7, TCoord2{3, 3}, "cond_less_then", 9),
@@ -215,6 +261,30 @@ TEST_F(CatsTest, MusicOfALandingCatReturnsAndOverridesDoNotPileUp) {
   ASSERT_EQ(CatFakes.Music.size(), 3u);
   EXPECT_EQ(CatFakes.Music[2], Game_[1]);
   EXPECT_EQ(CurrentMusic, Game_[1]);
+}
+
+// A cat that lands on a cell whose earlier cat still has its music running (that cat walked off and
+// left its timer behind) keeps the track the first one will return to, not the first one's track.
+TEST_F(CatsTest, ALandingOverARunningMusicTimerKeepsTheTrackToReturnTo) {
+  CurrentMusic = Game_[1];
+  Board(kOpenBoard);
+  TLevelData_Cat a = Entry(1, TCoord2{2, 2}, "cond_start_level");
+  a.Music_event = TCatMusicEvent_data{"music_event_drop", 3, true, 33 * 300};
+  LevelData.Cats = {a};
+  SpawnCats();
+  TickUntil([&] { return !Cat(2, 2)->NewShadow(); });
+  ASSERT_EQ(CatFakes.Music, (std::vector<int32_t>{Game_[3]}));
+  Cat(2, 2)->SetVisible(false);  // gone from the cell, its timer still runs
+  TLevelData_Cat b = Entry(1, TCoord2{2, 2}, "cond_less_then", 9);
+  b.Music_event = TCatMusicEvent_data{"music_event_drop", 4, true, 33 * 100};
+  LevelData.Cats = {b};
+  SpawnCats();
+  TickUntil([&] { return !Cat(2, 2)->NewShadow(); });
+  ASSERT_EQ(CatFakes.Music.size(), 2u);
+  EXPECT_EQ(CatFakes.Music[1], Game_[4]);
+  Tick(400);
+  ASSERT_EQ(CatFakes.Music.size(), 3u);
+  EXPECT_EQ(CatFakes.Music[2], Game_[1]);
 }
 
 }  // namespace

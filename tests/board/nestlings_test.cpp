@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "board/boss_cat.h"
+#include "board/cats.h"
 #include "board/level_flow.h"
 #include "board/level_outcome.h"
 #include "board/nestlings.h"
@@ -12,6 +13,7 @@
 #include "shell/game_state.h"
 #include "shell/input_routing.h"
 #include "shell/sound_service.h"
+#include "sound_fake_support.h"
 #include "support/offscreen_data.h"
 #include "turn_test_support.h"
 
@@ -218,6 +220,32 @@ TEST_F(NestlingTest, ALandingKeyCoversASmallBoundBird) {
   EXPECT_TRUE(IsKeyAt(2, 1));
 }
 
+// A cat whose fall is scheduled but not begun is only a shadow: the key that lands there takes the cell,
+// and the cat never falls onto the key afterwards.
+TEST_F(NestlingTest, ALandingKeyEndsTheDropOfTheCatWhoseShadowItCovers) {
+  RegisterCats();
+  Build({"1 1"}, {"71 0"});
+  TLevelData_Cat entry;
+  entry.Kind = 1;
+  entry.Pos = TCoord2{2, 1};
+  entry.Cond_name = "cond_start_level";
+  LevelData.Cats = {entry};
+  SpawnCats();
+  TCatSprite* cat = CatSpriteAt(2, 1);
+  ASSERT_NE(cat, nullptr);
+  cat->StartDropAnimation(200.0f);  // its turn to fall comes long after the key's walk
+  ASSERT_TRUE(IsNewCatAt(2, 1));
+  WalkKey(TCoord2{1, 1}, TCoord2{2, 1});
+  ASSERT_TRUE(IsKeyAt(2, 1));
+  EXPECT_FALSE(IsNewCatAt(2, 1));
+  Tick(400);
+  EXPECT_FALSE(IsCatAt(2, 1));
+  EXPECT_EQ(cat->DropStage(), CatDropNone);
+  EXPECT_TRUE(IsKeyAt(2, 1));
+  KillAllCats();
+  ResetCats();
+}
+
 TEST_F(NestlingTest, AKeyWithoutAPathStaysAndAOneCellPathOnlyCountsTheMove) {
   Build({"1 0 1"}, {"71 0 0"});
   EXPECT_FALSE(DragKey(TCoord2{1, 1}, TCoord2{3, 1}));
@@ -289,6 +317,18 @@ TEST_F(NestlingTest, TheWinLetsADraggedKeyGo) {
   EXPECT_FALSE(IsKeyDragged());
   EXPECT_FALSE(DragedKey->Visible());
   EXPECT_TRUE(IsKeyAt(4, 1));
+}
+
+TEST_F(NestlingTest, TheWinSilencesTheLoopOfAHeldKey) {
+  const SilentSoundService sound;
+  Build({"1 1 1 1"}, {"71 0 61 71"});
+  ASSERT_TRUE(DragKey(TCoord2{1, 1}, TCoord2{3, 1}));
+  // The second key is held while the first walks to the cage; its pick-up started the loop.
+  ASSERT_TRUE(PickUpKey(TCoord2{4, 1}));
+  SoundFxCommand(msg_Start, sfx_key_loop, true, 1.0f, 1.0f);
+  ASSERT_TRUE(IsSoundFxPlaying(sfx_key_loop));
+  ASSERT_GT(TickUntil([] { return LevelDecided(); }), 0);
+  EXPECT_FALSE(IsSoundFxPlaying(sfx_key_loop)) << "it would play on until the result panel opens";
 }
 
 // --- Teardown ------------------------------------------------------------------------------------------

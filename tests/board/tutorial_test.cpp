@@ -134,6 +134,11 @@ TEST_F(TutorialTest, EachStepAllowsAndRefusesItsActions) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     StartAt(c.kind, c.step);
+    if (c.action == 2) {
+      // The board's question before a walk gives the same answer and leaves the script where it is.
+      EXPECT_EQ(TutorialTakesDrop(c.cell.x, c.cell.y), c.allowed);
+      EXPECT_EQ(TutorialStep, c.step);
+    }
     EXPECT_EQ(TutorialAllows(c.action, c.cell.x, c.cell.y), c.allowed);
     if (c.stepAfter < 0) {
       EXPECT_FALSE(TutorialActive);

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "board/board_input.h"
 #include "board/walkers.h"
 #include "board_test_support.h"
 
@@ -73,6 +74,28 @@ TEST_F(WalkersTest, WalkGoesCellByCellSnapsOntoWaypointsAndFillsTheTarget) {
   Tick(2);
   EXPECT_TRUE(walker->isDead());
   EXPECT_EQ(Arrivals, 1);
+}
+
+// The questions asked for every cell (is it the end of a walk?) look only at the pieces in motion: a walker
+// is one of them from its start until the engine frees it, dead or not, and leaves nothing behind.
+TEST_F(WalkersTest, AWalkerIsInMotionFromItsStartUntilTheEngineFreesIt) {
+  UseLocation(DefaultLocationXml());
+  BuildFixture("level_build.xml");
+  EXPECT_TRUE(MovingPieces().empty());
+  TMovedBirdSprite* walker = StartBirdMove({{2, 4}, {2, 3}}, 3);
+  ASSERT_NE(walker, nullptr);
+  EXPECT_EQ(MovingPieces(), std::vector<TSprite*>{walker});
+  EXPECT_EQ(CountMovingBirds(), 1);
+  EXPECT_FALSE(IsCellNotTargeted(TCoord2{2, 3}));
+  EXPECT_TRUE(IsCellNotTargeted(TCoord2{2, 4}));
+
+  walker->Dead();
+  EXPECT_EQ(MovingPieces().size(), 1u);  // still in the engine until the purge
+  EXPECT_EQ(CountMovingBirds(), 1);      // counted until then, as the scene has it
+  EXPECT_TRUE(IsCellNotTargeted(TCoord2{2, 3}));
+  SceneEngine->Purge();
+  EXPECT_TRUE(MovingPieces().empty());
+  EXPECT_EQ(CountMovingBirds(), 0);
 }
 
 TEST_F(WalkersTest, SpeedGrowsWithThePathUpToTwelve) {

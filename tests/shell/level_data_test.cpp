@@ -126,7 +126,8 @@ TEST_F(LevelDataTest, MalformedFixturesAreReadAsTheMendsSay) {
       {"music_bad_tracks.xml", true, {"track 9 is not Game_1..6", "music_2 duration 0", "music_3 duration 0"}},
       {"kinds.xml", true, {}},
       {"kinds_signs_and_extra.xml", true, {"GenerateCount -4", "colour 7 refused", "colour 8 refused"}},
-      {"cats.xml", true, {"cat Random 250", "cat Kind 9", "cat Pos X 40", "event_drop_bonus value 7"}},
+      {"cats.xml", true,
+       {"cat Random 250", "cat Kind 9", "cat Pos X 40", "event_drop_bonus value 7", "cat MusicEvent Index 9"}},
       {"counts_settings_first.xml", true, {}},
       {"counts_objects_first.xml", true, {}},
       {"board_ranges.xml", true,
@@ -200,6 +201,7 @@ TEST_F(LevelDataTest, FixtureValues) {
   EXPECT_EQ(d.Cats[2].Kind, 0);
   EXPECT_EQ(d.Cats[2].Pos, Coord2(0, 3));
   EXPECT_EQ(d.Cats[3].Event_name, "event_nil");
+  EXPECT_EQ(d.Cats[0].Music_event.Index, 0);  // no track 9: the music event is dropped, not moved to 6
   EXPECT_EQ(d.Cats[1].Cond_value, 0);
 
   ASSERT_TRUE(LoadFixture("counts_settings_first.xml", d, p));

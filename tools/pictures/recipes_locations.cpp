@@ -165,9 +165,17 @@ void Water(cairo_t* cr, double y0, double y1, const TRgba& top, const TRgba& bot
   }
 }
 
+// Where the board lies on the background (its location's cell pitch decides it); the manifest gives it
+// per picture, the default fits the narrow boards.
+struct TBoardArea {
+  double Left = 440, Top = 55, Right = 1480, Bottom = 1030;
+};
+TBoardArea BoardArea;
+
 // The area under the board: a soft panel of the ground's colour so that tiles and birds read clearly.
 void BoardBacking(cairo_t* cr, const TRgba& colour, double alpha) {
-  RoundedRectPath(cr, 440, 55, 1040, 975, 60);
+  const TBoardArea& a = BoardArea;
+  RoundedRectPath(cr, a.Left, a.Top, a.Right - a.Left, a.Bottom - a.Top, 60);
   SetColour(cr, TRgba{colour.r, colour.g, colour.b, alpha});
   cairo_fill(cr);
 }
@@ -216,6 +224,9 @@ void Palm(cairo_t* cr, double x, double y, double s) {
 void DrawBackground(cairo_t* cr, const TRecipeFrame& frame, const TRecipeParams& params) {
   cairo_scale(cr, frame.Width / kW, frame.Height / kH);
   const std::string scene = params.Text("scene", "meadow");
+  const TBoardArea narrow;
+  BoardArea = TBoardArea{params.Number("board_left", narrow.Left), params.Number("board_top", narrow.Top),
+                         params.Number("board_right", narrow.Right), params.Number("board_bottom", narrow.Bottom)};
   if (scene == "meadow") {
     Sky(cr, C(0.45, 0.72, 0.98), C(0.85, 0.95, 1));
     Sun(cr, 1700, 150, 80, C(1, 0.9, 0.4));

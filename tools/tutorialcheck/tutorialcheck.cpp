@@ -4,8 +4,7 @@
 // cell it marks on the level's real location layout, and every text panel the scripts show exists and
 // stays on screen, clear of its step's arrows. Fails on any problem; touches the stamp file on success.
 //
-// usage: tutorialcheck [--strict-geometry] <data/levels folder> <folder of the built archives> <Text.xml>
-//        [stamp file]
+// usage: tutorialcheck <data/levels folder> <folder of the built archives> <Text.xml> [stamp file]
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -36,13 +35,10 @@ namespace {
 using namespace orvane;
 
 std::vector<std::string> Problems;
-// Arrow tips off their cells: a problem with --strict-geometry, otherwise printed as warnings, since the
-// shared location layouts are fitted to the arrows' points separately from the levels.
-std::vector<std::string> GeometryProblems;
-bool StrictGeometry = false;
+// How far past an arrow's tip the marked cell is looked for.
+constexpr int32_t kPastTip = 25;
 
 void Problem(const std::string& line) { Problems.push_back(line); }
-void GeometryProblem(const std::string& line) { (StrictGeometry ? Problems : GeometryProblems).push_back(line); }
 
 bool ReadBytes(const std::filesystem::path& path, std::vector<uint8_t>& out) {
   std::ifstream in(path, std::ios::binary);
@@ -51,7 +47,11 @@ bool ReadBytes(const std::filesystem::path& path, std::vector<uint8_t>& out) {
   return true;
 }
 
-std::string CellText(TCoord2 c) { return "(" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")"; }
+std::string CellText(TCoord2 c) {
+  char text[32];
+  std::snprintf(text, sizeof text, "(%d, %d)", c.x, c.y);
+  return text;
+}
 
 int32_t MapAt(const TLevel_Data& d, TCoord2 c) { return d.Map[static_cast<size_t>(c.x)][static_cast<size_t>(c.y)]; }
 int32_t ObjectAt(const TLevel_Data& d, TCoord2 c) {
@@ -210,14 +210,17 @@ void CheckOnBoard(const std::string& file, int32_t kind, const TLevel_Data& d, i
   for (size_t s = 0; s < script.size(); ++s) {
     const std::string label = file + ": tutorial " + std::to_string(kind) + " step " + std::to_string(s);
     for (const TTutorialArrowSpec& arrow : script[s].Arrows) {
-      // The player aims a little past the tip, along the arrow: that spot must pick the marked cell.
-      const int32_t dx = arrow.Kind == 2 ? 40 : arrow.Kind == 4 ? -40 : 0;
-      const int32_t dy = arrow.Kind == 3 ? 40 : 0;
+      // The spot a little past the tip, along the arrow, must pick the marked cell: the tip then touches
+      // the piece on the cell or the gap before it, never the neighbouring cell's face.
+      const int32_t dx = arrow.Kind == 2 ? kPastTip : arrow.Kind == 4 ? -kPastTip : 0;
+      const int32_t dy = arrow.Kind == 3 ? kPastTip : 0;
       CursorX = arrow.Point.x + dx;
       CursorY = arrow.Point.y + dy;
       const TCoord2 under = GetCellUnderCursor();
-      if (!(under == arrow.Cell)) {
-        GeometryProblem(label + ": the arrow at (" + std::to_string(arrow.Point.x) + ", " + std::to_string(arrow.Point.y) +
+      // The boss stands on two cells: an arrow pointing at it marks one of them and may land on either.
+      const bool sameBoss = IsBossCellOf(d, arrow.Cell) && InPlayArea(under) && IsBossCellOf(d, under);
+      if (!(under == arrow.Cell) && !sameBoss) {
+        Problem(label + ": the arrow at (" + std::to_string(arrow.Point.x) + ", " + std::to_string(arrow.Point.y) +
                 ") points at " + CellText(under) + ", not at " + CellText(arrow.Cell) + CentreText(arrow.Cell));
       }
     }
@@ -287,13 +290,8 @@ void CheckTexts(const std::optional<platform::TArchive>& interface) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 2 && std::string(argv[1]) == "--strict-geometry") {
-    StrictGeometry = true;
-    --argc;
-    ++argv;
-  }
   if (argc < 4) {
-    std::fprintf(stderr, "usage: tutorialcheck [--strict-geometry] <data/levels folder> <archives folder> <Text.xml> [stamp file]\n");
+    std::fprintf(stderr, "usage: tutorialcheck <data/levels folder> <archives folder> <Text.xml> [stamp file]\n");
     return 2;
   }
   platform::SetLogSink([](std::string_view) {});
@@ -334,7 +332,6 @@ int main(int argc, char** argv) {
     CheckOnBoard(file, kind, data, entry.Location, *locations, dataDir);
   }
 
-  for (const std::string& line : GeometryProblems) std::fprintf(stderr, "tutorialcheck: warning: %s\n", line.c_str());
   for (const std::string& line : Problems) std::fprintf(stderr, "tutorialcheck: %s\n", line.c_str());
   if (!Problems.empty()) {
     std::fprintf(stderr, "tutorialcheck: %zu problem(s)\n", Problems.size());
