@@ -104,8 +104,10 @@ bool NoEngine(std::string_view Name) {
 }
 
 void RunRules(const TVideoSceneScript& script) {
+  // A stage set by a rule first runs in the next tick: every rule of a tick sees the stage it began with.
+  const int32_t stage = VideoSceneStage;
   for (const TVideoRule& rule : script.Rules) {
-    if (VideoSceneStage < rule.StageMin || VideoSceneStage > rule.StageMax) continue;
+    if (stage < rule.StageMin || stage > rule.StageMax) continue;
     switch (rule.Kind) {
       case TVideoRuleKind::Rig: {
         TVideoTransformObject& body = VT(rule.Body);

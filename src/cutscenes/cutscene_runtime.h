@@ -154,7 +154,7 @@ struct TVideoObjectGroup {
   std::span<const TVideoObjectRow> Rows;
 };
 
-// A standing rule, run every tick while VideoSceneStage lies in StageMin..StageMax.
+// A standing rule, run every tick that begins with VideoSceneStage in StageMin..StageMax.
 enum class TVideoRuleKind : uint8_t {
   // Rig follow by wobble: for each transform part First..Last, the chosen axes of its position :=
   // FStartPos + K x (the body's current corner - that corner in its FStartCoords). With Offset, the body is

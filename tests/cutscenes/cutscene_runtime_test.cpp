@@ -2,7 +2,9 @@
 // scenes, the skip rule, and the hand-overs to the first level and to the credits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +59,25 @@ const std::array<TVideoSceneScript, 2> kFakeOutro{{
 const std::array<TVideoSceneScript, 1> kFakeIntro{{
     {.Build = {"fake_", kRows1}, .Rules = {}, .OpeningFade = false, .EndCondition = ClockAbove6,
      .End = TVideoSceneEnd::ChangeAtEnd, .EndStage = 5},
+}};
+
+// A scene that opens from black and ends by its clock with the usual +10 fade, then the credits.
+const std::array<TVideoSceneScript, 1> kOpenThenClose{{
+    {.Build = {"fake_", kRows1}, .Rules = {}, .OpeningFade = true, .ClosingStep = 10.0f,
+     .EndCondition = ClockAbove6, .End = TVideoSceneEnd::ChangeAtBlack},
+}};
+// Two scenes joined by a hard cut: at black the overlay drops to 0 and the next scene shows at once.
+constexpr std::array kRowsBeforeCut{
+    TVideoObjectRow{.Kind = K::Simple, .Part = "plain", .X = 0, .Y = 0, .Z = 0},
+    TVideoObjectRow{.Kind = K::Transform, .Part = "layer", .X = 100, .Y = 100, .Z = 1, .Template = 2},
+};
+constexpr std::array kRowsAfterCut{
+    TVideoObjectRow{.Kind = K::Simple, .Part = "late", .X = 300, .Y = 300, .Z = 0},
+};
+const std::array<TVideoSceneScript, 2> kHardCut{{
+    {.Build = {"fake_", kRowsBeforeCut}, .Rules = {}, .OpeningFade = false, .ClosingStep = 100.0f,
+     .ResetOverlayToZero = true, .EndCondition = ClockAbove3},
+    {.Build = {"fake_", kRowsAfterCut}, .Rules = {}, .OpeningFade = false},
 }};
 
 class CutsceneRuntimeTest : public testing_cutscenes::CutsceneFixture {
@@ -145,6 +166,54 @@ TEST_F(CutsceneRuntimeTest, TimelineOfLayersFadesAndTheEndAtBlack) {
   for (int i = 0; i < 5; ++i) Tick();
   EXPECT_EQ(VideoBlackFade->Alpha(), 255);
   EXPECT_GE(ChangeSceneFx->Brightness(), brightness) << "the change restarted from clear";
+}
+
+TEST_F(CutsceneRuntimeTest, AClosingFadeIsNotUndoneByTheOpeningRule) {
+  SetVideoScripts(kVideoOutro, kOpenThenClose);
+  CreateVideo(kVideoOutro);
+  // Built at black, as after an earlier scene's closing fade.
+  VideoBlackFade->FRealAlpha = 255.0f;
+  VideoBlackFade->SetVisible(true);
+  int ticks = 0;
+  while (VideoBlackFade->Visible() && ticks < 100) {
+    Tick();
+    ++ticks;
+  }
+  ASSERT_EQ(ticks, 26);
+  // The clock starts at the clear picture; after clock 6 the overlay must climb by 10 a tick all the way,
+  // although it is visible and above 0 just as in the opening fade.
+  std::vector<int32_t> closing;
+  for (int i = 0; i < 100 && !IsChangingScene(); ++i) {
+    Tick();
+    if (VideoBlackFade->Visible()) closing.push_back(VideoBlackFade->Alpha());
+  }
+  std::vector<int32_t> expected;
+  for (int32_t a = 10; a <= 250; a += 10) expected.push_back(a);
+  expected.push_back(255);
+  EXPECT_EQ(closing, expected);
+  ASSERT_TRUE(IsChangingScene());
+  EXPECT_EQ(ChangeSceneFx->Kind(), fl_video_GoTo_Credits);
+}
+
+TEST_F(CutsceneRuntimeTest, AHardCutDrawsNothingOfTheSceneBefore) {
+  SetVideoScripts(kVideoOutro, kHardCut);
+  CreateVideo(kVideoOutro);
+  // The frame order of the game: the script and the move pass, the draw, and only then the purge.
+  int32_t cutDrawn = -1;
+  for (int i = 0; i < 60 && cutDrawn < 0; ++i) {
+    UpdateVideo();
+    SceneEngine->Move(1.0f);
+    SceneEngine->Draw();
+    if (VideoSceneIndex == 1) cutDrawn = SceneEngine->DrawCount();
+    SceneEngine->Purge();
+  }
+  ASSERT_GE(cutDrawn, 0) << "the scene never ended";
+  EXPECT_FALSE(VideoBlackFade->Visible());
+  EXPECT_EQ(VideoBlackFade->Alpha(), 0);
+  // The frame of the cut shows what the next frame shows: the grain and the new layer, no dead leftovers.
+  SceneEngine->Draw();
+  EXPECT_EQ(cutDrawn, SceneEngine->DrawCount());
+  EXPECT_EQ(cutDrawn, 2);
 }
 
 TEST_F(CutsceneRuntimeTest, SkipRule) {
@@ -324,6 +393,18 @@ TEST_F(CutsceneRuntimeTest, TemplatesAndScriptHelpers) {
   AddVideoGroup({"fake_", std::span(&missing, 1)});
   EXPECT_FLOAT_EQ(VT(1).X3(), 3.0f);
   EXPECT_FLOAT_EQ(VT(1).Y3(), 4.0f);
+  // One that wobbles (corner 2 by 7 x 1.5 in x, corner 3 as much in y) swings about that point alone.
+  const TVideoObjectRow wobbling{.Kind = K::Transform, .Part = "nothing", .X = 3, .Y = 4, .Template = 2};
+  AddVideoGroup({"fake_", std::span(&wobbling, 1)});
+  float swing = 0.0f;
+  for (int i = 0; i < 40; ++i) {
+    SceneEngine->Move(1.0f);
+    EXPECT_NEAR(VT(2).X2(), 3.0f, 10.5f);
+    EXPECT_NEAR(VT(2).Y3(), 4.0f, 10.5f);
+    EXPECT_FLOAT_EQ(VT(2).X1(), 3.0f);
+    swing = std::max(swing, std::abs(VT(2).X2() - 3.0f));
+  }
+  EXPECT_GT(swing, 5.0f);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The intro's five scripts played whole on a fake step count: each scene's length, the wing flaps of
-// the sleeping bird, the cats' carry, and the hand-over to the first level once the last scene ends.
+// the sleeping bird, the cats' carry, and the hand-over to the first level once the last scene ends; then
+// single scenes: the nestling's lean, the wire cats' heading, and a skip just before the last scene ends.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -30,6 +31,25 @@ class IntroTest : public testing_cutscenes::CutsceneFixture {
     AddPicture("scene_2_cat2_hand2.image", 50, 60);
     OpenScene();
     SetVideoScripts(kVideoIntro, IntroScenes());
+  }
+  // One process step of state 13: the script, then the engine's move pass and the purge.
+  void Tick() {
+    UpdateVideo();
+    SceneEngine->Move(1.0f);
+    SceneEngine->Purge();
+  }
+  // Starts scene `scene` of the intro under the black overlay, as at the end of the scene before.
+  void EnterScene(int32_t scene) {
+    VideoKind = kVideoIntro;
+    CreateVideo(kVideoIntro);
+    ClearVideoObjects();
+    VideoTimeCounter = 0.0;
+    VideoSceneStage = 0;
+    VideoBlackFade->FRealAlpha = 255.0f;
+    VideoBlackFade->WriteAlpha(255);
+    VideoBlackFade->SetVisible(true);
+    BuildVideoScene(kVideoIntro, scene);
+    SceneEngine->Purge();
   }
 };
 
@@ -78,6 +98,91 @@ TEST_F(IntroTest, PlaysWholeAndHandsOverToTheFirstLevel) {
   const double brightness = ChangeSceneFx->Brightness();
   for (int i = 0; i < 30; ++i) UpdateVideo();
   EXPECT_DOUBLE_EQ(ChangeSceneFx->Brightness(), brightness);
+}
+
+// A stage set by a rule first runs in the next tick. Nestling 2 leans towards the worm while the restarted
+// clock is below 1 (ticks 0.1 .. 0.9999, ten of them) and back while it is below 2 (nine ticks), so its
+// corners end 9 off; run in the same tick as the stage change it would lean eleven ticks.
+TEST_F(IntroTest, NestlingTwoLeansTenTicksAndBackNine) {
+  EnterScene(1);
+  constexpr int32_t kNestling2Body = 38;
+  TVideoTransformObject& body = VT(kNestling2Body);
+  // While the body does not wobble its corners move only by the lean, so every step can be counted,
+  // from the tick that stops the wobble on.
+  int32_t leans = 0, backs = 0, stage1Ticks = 0;
+  for (int32_t tick = 0; tick < 400 && stage1Ticks < 20; ++tick) {
+    const float x1 = body.X1(), y4 = body.Y4();
+    Tick();
+    if (!body.ManualCalculate()) continue;
+    if (VideoSceneStage == 1) ++stage1Ticks;
+    const float dx = body.X1() - x1, dy = body.Y4() - y4;
+    if (dx == -9.0f && dy == -9.0f) ++leans;
+    if (dx == 9.0f && dy == 9.0f) ++backs;
+  }
+  ASSERT_EQ(stage1Ticks, 20);
+  EXPECT_EQ(leans, 10);
+  EXPECT_EQ(backs, 9);
+}
+
+// The wire cats of scene 3 take their first heading from their curve's own start, and a cat that has
+// arrived keeps its heading instead of one made up from a zero-length step.
+TEST_F(IntroTest, WireCatsHeadAlongTheirCurvesAndKeepTheHeadingAtRest) {
+  EnterScene(3);
+  constexpr int32_t kCat1 = 11;
+  TVideoSimpleObject& cat = VS(kCat1);
+  int32_t ticks = 0;
+  while (cat.FMoveTime == 0.0f && ticks < 10) {
+    Tick();
+    ++ticks;
+  }
+  ASSERT_GT(cat.FMoveTime, 0.0f);
+  const float first = cat.Angle();
+  Tick();
+  // Walking left and a little down the wire: about -32 degrees, as the next step.
+  EXPECT_NEAR(first, cat.Angle(), 0.05f);
+  EXPECT_NEAR(first * 180.0f / 3.14159265f, 360.0f - 32.0f, 3.0f);
+
+  // Down the second curve to the roof; in the ticks after it ends the cat stands still.
+  float lastMoving = 0.0f;
+  while (!(cat.FMoveTime >= 1.0f && cat.ImageName() == "scene_2_catonwire2.image") && ticks < 600) {
+    Tick();
+    ++ticks;
+    lastMoving = cat.Angle();
+  }
+  ASSERT_EQ(cat.ImageName(), "scene_2_catonwire2.image");
+  ASSERT_EQ(VideoSceneStage, 1) << "the cat should arrive before the big cats come";
+  int32_t rests = 0;
+  while (VideoSceneStage == 1 && ticks < 700) {
+    Tick();
+    ++ticks;
+    ++rests;
+    EXPECT_FLOAT_EQ(cat.Angle(), lastMoving);
+    EXPECT_FLOAT_EQ(cat.X(), 624.0f);
+  }
+  EXPECT_GT(rests, 0);
+}
+
+// A click in the last ticks of the last scene: the scene's own end then comes under the skip's fade and
+// must leave that fade running instead of starting it again from a clear picture.
+TEST_F(IntroTest, ASkipJustBeforeTheLastSceneEndsFadesOnce) {
+  EnterScene(4);
+  int32_t ticks = 0;
+  while (!(VideoSceneStage == 4 && VideoTimeCounter > 29.0) && ticks < 600) {
+    Tick();
+    ++ticks;
+  }
+  ASSERT_EQ(VideoSceneStage, 4);
+  MouseClicked = true;
+  SkipVideo();
+  ASSERT_TRUE(IsChangingScene());
+  ASSERT_EQ(ChangeSceneFx->Kind(), fl_video_GoTo_Game);
+  double previous = ChangeSceneFx->Brightness();
+  for (int32_t i = 0; i < 80 && IsChangingScene() && ChangeSceneFx->Brightness() < 255.0; ++i) {
+    Tick();
+    EXPECT_GE(ChangeSceneFx->Brightness(), previous) << "tick " << i << " after the click";
+    previous = ChangeSceneFx->Brightness();
+  }
+  EXPECT_EQ(VideoSceneStage, 5) << "the scene's own end came under the fade";
 }
 
 }  // namespace
