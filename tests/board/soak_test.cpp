@@ -10,6 +10,7 @@
 #include "board/path_search.h"
 #include "board/turn_end.h"
 #include "board/walkers.h"
+#include "board_invariants.h"
 #include "board_rows.h"
 #include "shell/game_state.h"
 #include "shell/input_routing.h"
@@ -93,26 +94,7 @@ class SoakTest : public BoardTest {
     return n;
   }
 
-  // One sprite per existing cell and layer, none elsewhere, no bird of a foreign kind, none on a wall.
-  static void CheckBoard(const char* when) {
-    std::set<const void*> seen;
-    for (int32_t x = 0; x < LevelGridSize; ++x) {
-      for (int32_t y = 0; y < LevelGridSize; ++y) {
-        const TLevelSprite* cell = LevelSprites[x][y];
-        const TBirdSprite* bird = BirdSprites[x][y];
-        const bool exists = InPlayArea(x, y) && IsExistingCellCode(LevelData.Map[x][y]);
-        ASSERT_EQ(cell != nullptr, exists) << when << " cell " << x << "," << y;
-        ASSERT_EQ(bird != nullptr, exists) << when << " bird " << x << "," << y;
-        if (!exists) continue;
-        ASSERT_FALSE(bird->isDead()) << when;
-        ASSERT_TRUE(seen.insert(bird).second) << when << " bird sprite shared at " << x << "," << y;
-        ASSERT_TRUE(seen.insert(cell).second) << when;
-        if (!bird->Visible()) continue;
-        ASSERT_TRUE(IsFreeBirdCode(bird->Kind())) << when << " kind " << bird->Kind();
-        ASSERT_EQ(GetWallStrength(x, y), 0) << when << " bird on a wall at " << x << "," << y;
-      }
-    }
-  }
+  static void CheckBoard(const char* when) { CheckBoardWhole(when); }
 
   static std::set<const TKilledBirdSprite*> Flying;
   static bool Settled() {
