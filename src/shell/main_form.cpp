@@ -14,6 +14,7 @@
 #include "platform/diagnostics.h"
 #include "platform/events.h"
 #include "platform/files.h"
+#include "platform/heap_policy.h"
 #include "platform/image_list.h"
 #include "platform/message_box.h"
 #include "platform/single_instance.h"
@@ -221,6 +222,7 @@ void CreateMainResources() {
 }
 
 int RunGame(int argc, const char* const* argv) {
+  platform::KeepLargeBlocksOutOfTheHeap();
   // Program entry: the name and the second-instance text first, then the guard.
   PreloadTexts("Text.xml");
   platform::TSingleInstance instance;

@@ -106,6 +106,13 @@ void LoadPack(const platform::TArchive& archive, const std::string& logLine) {
   AddAllFromArchive(archive, true);
 }
 
+// What the pictures hold in textures after a load, for anyone who watches the game's memory.
+void LogTextureBytes() {
+  if (ImageList == nullptr) return;
+  const int64_t kib = (ImageList->TextureBytes() + 1023) / 1024;
+  Log("Pictures: " + std::to_string(ImageList->Count()) + " in " + std::to_string(kib) + " KiB of textures");
+}
+
 TSpriteEx* MakeScreenSprite(std::string_view picture, float x, float y, int32_t z) {
   auto* sprite = CreateSprite<TSpriteEx>(LoadingEngine);
   sprite->WriteImageName(picture);
@@ -244,6 +251,7 @@ void LoadMainResources() {
   EndFastFrames();
   Log("Main resources loaded in " + std::to_string(FrameClock().NowMs() - started) + " ms, " +
       std::to_string(LoadingCounter) + " items");
+  LogTextureBytes();
 }
 
 void LoadLocationResources(int32_t Location) {
@@ -269,6 +277,7 @@ void LoadLocationResources(int32_t Location) {
   LoadingTotal = pack.Count();
   LoadPack(pack, "Loading \"" + PackName("Loc_", Location) + "\"...");
   FinishProgress();
+  LogTextureBytes();
   LocationLoaded[static_cast<size_t>(Location)] = true;
   GameState = kStateLoaded;
   EndFastFrames();
@@ -307,6 +316,7 @@ bool LoadVideoResources(int32_t Pack) {
     VideoLoaded[pack] = true;
   }
   FinishProgress();
+  LogTextureBytes();
   GameState = kStateLoaded;
   EndFastFrames();
   return true;

@@ -345,6 +345,102 @@ TEST_F(CanvasTest, SheetLargerThanTheTextureLimitIsSplitByWholePatterns) {
   EXPECT_GE(canvas->MaxTextureSize(), 2048);
 }
 
+// A 12x12 pattern: transparent but for a 5x4 patch of four colours at (4, 3), half transparent at one
+// corner, so that filtering at the patch's edges and the margin's colour both show.
+uint32_t PatchColor(int32_t x, int32_t y) {
+  if (x < 4 || x >= 9 || y < 3 || y >= 7) return 0;
+  const uint32_t colors[] = {kRed, kGreen, kBlue, 0x80FFFF00};
+  return colors[(x - 4) / 3 + 2 * ((y - 3) / 2)];
+}
+
+TEST_F(CanvasTest, IdenticalPatternsShareOnePlaceAndDrawAsBefore) {
+  // Frames 0, 2 and 3 are the same patch, frame 1 another; all edges transparent.
+  const TImage* sheet = Add("frames", 48, 12, 12, 12, 4, [](int32_t x, int32_t y) {
+    return (x / 12) == 1 ? PatchColor(11 - x % 12, y) : PatchColor(x % 12, y);
+  });
+  ASSERT_NE(sheet, nullptr);
+  const Texture* texture[4] = {};
+  TRect rect[4];
+  for (int32_t frame = 0; frame < 4; ++frame) ASSERT_TRUE(sheet->PatternSource(frame, texture[frame], rect[frame]));
+  EXPECT_EQ(texture[0], texture[1]);
+  EXPECT_EQ(rect[2], rect[0]);
+  EXPECT_EQ(rect[3], rect[0]);
+  EXPECT_NE(rect[1], rect[0]);
+  EXPECT_EQ(sheet->TextureCount(), 1);
+  EXPECT_EQ(sheet->TextureBytes(), 2 * 14 * 14 * 4);  // two places of 12x12 with a one-pixel apron
+  EXPECT_EQ(images->TextureBytes(), sheet->TextureBytes());
+  for (int32_t frame = 0; frame < 4; ++frame) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    canvas->Clear(kBlack);
+    canvas->TexMap(sheet, frame, Rect4(0, 0, 12, 12), cColor4(kWhite), beNormal);
+    for (int32_t y = 0; y < 12; ++y)
+      for (int32_t x = 0; x < 12; ++x) {
+        const uint32_t color = frame == 1 ? PatchColor(11 - x, y) : PatchColor(x, y);
+        const uint32_t alpha = color >> 24;
+        const auto mix = [&](int shift) { return ((color >> shift) & 0xFFu) * alpha / 255u; };
+        const uint32_t expected = 0xFF000000u | (mix(16) << 16) | (mix(8) << 8) | mix(0);
+        ASSERT_TRUE(Near(At(x, y), expected, 1)) << x << "," << y;
+      }
+  }
+  // Magnified, skewed and mirrored, with corner colours: frame 3 from its shared place reads back exactly
+  // as the same pattern uploaded alone.
+  const TImage* alone = Add("alone", 12, 12, 12, 12, 1, PatchColor);
+  ASSERT_NE(alone, nullptr);
+  const TPoint4 skewed{Point2(3.5f, 7.0f), Point2(58.0f, 1.5f), Point2(61.0f, 50.0f), Point2(9.0f, 62.5f)};
+  for (TBlendingEffect effect : {beNormal, beMultiply, beAdd}) {
+    SCOPED_TRACE("effect " + std::to_string(effect));
+    std::vector<uint32_t> drawn[2];
+    for (int32_t i = 0; i < 2; ++i) {
+      canvas->Clear(0xFF406080);
+      canvas->TexMap(i == 0 ? alone : sheet, i == 0 ? 0 : 3, skewed, TColor4{kWhite, kYellow, 0x80FFFFFF, kGreen},
+                     effect, true, false);
+      drawn[i] = canvas->ReadPixels(TRect{0, 0, kSize, kSize});
+    }
+    ASSERT_EQ(drawn[0].size(), drawn[1].size());
+    for (size_t i = 0; i < drawn[0].size(); ++i)
+      ASSERT_EQ(drawn[1][i], drawn[0][i]) << "pixel " << i % kSize << "," << i / kSize;
+  }
+}
+
+// Two solid red patterns side by side are equal in pixels but not at their edges: the sheet's left
+// border repeats frame 0's outer pixels, while its right side fades into the gap to frame 1.
+TEST_F(CanvasTest, PatternsEqualInPixelsKeepTheirOwnEdges) {
+  const TImage* sheet = Add("reds", 16, 8, 8, 8, 2, [](int32_t, int32_t) { return kRed; });
+  ASSERT_NE(sheet, nullptr);
+  const Texture* first = nullptr;
+  const Texture* second = nullptr;
+  TRect firstRect, secondRect;
+  ASSERT_TRUE(sheet->PatternSource(0, first, firstRect));
+  ASSERT_TRUE(sheet->PatternSource(1, second, secondRect));
+  EXPECT_NE(firstRect, secondRect);
+  for (int32_t frame = 0; frame < 2; ++frame) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    canvas->Clear(kBlack);
+    canvas->TexMap(sheet, frame, Rect4(0, 0, 64, 64), cColor4(kWhite), beNormal);  // eight times as large
+    const uint32_t sheetBorder = At(frame == 0 ? 0 : 63, 32);
+    const uint32_t gap = At(frame == 0 ? 63 : 0, 32);
+    EXPECT_TRUE(Near(sheetBorder, kRed, 1));
+    EXPECT_LT(Channel(gap, 16), 0xC0) << "the side facing the other frame fades";
+    EXPECT_TRUE(Near(At(32, 32), kRed, 1));
+  }
+}
+
+// The list copies the pixels into textures: the caller's buffer may go at once.
+TEST_F(CanvasTest, PixelsAreNotKeptAfterTheUpload) {
+  std::vector<uint8_t> rgba = Pixels(16, 8, [](int32_t x, int32_t) { return x < 8 ? kRed : kBlue; });
+  const TImage* sheet = images->AddImage("sheet", rgba.data(), 16, 8, 8, 8, 2);
+  ASSERT_NE(sheet, nullptr);
+  std::fill(rgba.begin(), rgba.end(), uint8_t{0x55});
+  rgba = {};
+  EXPECT_EQ(sheet->PatternWidth(), 8);
+  EXPECT_EQ(sheet->PatternCount(), 2);
+  for (int32_t frame = 0; frame < 2; ++frame) {
+    canvas->Clear(kBlack);
+    canvas->TexMap(sheet, frame, Rect4(0, 0, 8, 8), cColor4(kWhite), beNormal);
+    EXPECT_TRUE(Near(At(4, 4), frame == 0 ? kRed : kBlue, 1)) << "frame " << frame;
+  }
+}
+
 TEST_F(CanvasTest, SavesTheTargetAsPNG) {
   const TImage* checker = Add("checker", 8, 8, 8, 8, 1, [](int32_t x, int32_t y) {
     return ((x / 4 + y / 4) % 2 == 0) ? kRed : kBlue;
