@@ -95,6 +95,27 @@ class BoardTest : public ::testing::Test {
     FImages->AddImage(name, FPixels.data(), w * columns, h * rows, w, h, frames);
   }
 
+  // The pictures of caged nestlings, their chains, cages and keys.
+  void AddNestlingPictures() {
+    AddPicture("Nestling_1_anim_caged.image", 130, 130, 16);
+    for (int32_t i = 1; i <= 3; ++i) {
+      AddPicture("Nestling_1_chain_" + std::to_string(i) + ".image", 130, 130, 1);
+      AddPicture("Nestling_1_chain_" + std::to_string(i) + "_open.image", 130, 130, 16);
+    }
+    AddPicture("Nestling_1_anim_open.image", 130, 130, 16);
+    AddPicture("Nestling_1_fly.image", 130, 130, 16);
+    AddPicture("Cage_1_opened.image", 130, 130, 1);
+    AddPicture("Key_1_idle.image", 130, 130, 1);
+  }
+
+  // The pictures of the in-level panels and the result panel.
+  void AddPanelPictures() {
+    for (const char* name : {"msg_panel_7.image", "blackpixel.image", "Popap_panel.image", "Panel_Centre.image",
+                             "Panel_Score.image", "Result_Egg_Gold.image", "Result_Egg_White.image"}) {
+      AddPicture(name, 64, 64, 1);
+    }
+  }
+
   // Reads a location from text into LocationOptions.
   static void UseLocation(const std::string& xml) {
     ASSERT_TRUE(LoadLocationFromMemory("location_1.xml", Bytes(xml), LocationOptions));

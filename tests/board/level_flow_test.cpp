@@ -39,10 +39,7 @@ class LevelFlowTest : public testing::BoardTest {
     ResetInputRouting();
     ResetParticleManager();
     ResetResourceFlags();
-    for (const char* name : {"msg_panel_7.image", "blackpixel.image", "Popap_panel.image", "Panel_Centre.image",
-                             "Panel_Score.image", "Result_Egg_Gold.image", "Result_Egg_White.image"}) {
-      AddPicture(name, 64, 64, 1);
-    }
+    AddPanelPictures();
     SetFlowSoundRoutine([this](TKM_Message Msg, int32_t Index, bool Loop) {
       if (Msg == msg_Start && Loop) ++Loops[Index];
       if (Msg == msg_Stop && Loops[Index] > 0) --Loops[Index];

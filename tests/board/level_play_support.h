@@ -108,19 +108,8 @@ class LevelPlayTest : public BoardTest {
     AddPicture("Birds_Crow_move.image", 128, 128, 64);
     AddPicture("Birds_Crow_drag.image", 128, 128, 16);
     AddPicture("Birds_Crow_egg.image", 128, 128, 16);
-    AddPicture("Nestling_1_anim_caged.image", 130, 130, 16);
-    for (int32_t i = 1; i <= 3; ++i) {
-      AddPicture("Nestling_1_chain_" + std::to_string(i) + ".image", 130, 130, 1);
-      AddPicture("Nestling_1_chain_" + std::to_string(i) + "_open.image", 130, 130, 16);
-    }
-    AddPicture("Nestling_1_anim_open.image", 130, 130, 16);
-    AddPicture("Nestling_1_fly.image", 130, 130, 16);
-    AddPicture("Cage_1_opened.image", 130, 130, 1);
-    AddPicture("Key_1_idle.image", 130, 130, 1);
-    for (const char* name : {"msg_panel_7.image", "blackpixel.image", "Popap_panel.image", "Panel_Centre.image",
-                             "Panel_Score.image", "Result_Egg_Gold.image", "Result_Egg_White.image"}) {
-      AddPicture(name, 64, 64, 1);
-    }
+    AddNestlingPictures();
+    AddPanelPictures();
     ResetModules();
     GameOptions.ShowTutorial = false;
     SetFlowSoundRoutine([](TKM_Message, int32_t, bool) {});

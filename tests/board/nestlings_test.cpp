@@ -43,15 +43,7 @@ class NestlingTest : public TurnBoardTest {
       settings.LifeTime = 100.0f;
       ParticleManager.Add(settings);
     }
-    AddPicture("Nestling_1_anim_caged.image", 130, 130, 16);
-    for (int32_t i = 1; i <= 3; ++i) {
-      AddPicture("Nestling_1_chain_" + std::to_string(i) + ".image", 130, 130, 1);
-      AddPicture("Nestling_1_chain_" + std::to_string(i) + "_open.image", 130, 130, 16);
-    }
-    AddPicture("Nestling_1_anim_open.image", 130, 130, 16);
-    AddPicture("Nestling_1_fly.image", 130, 130, 16);
-    AddPicture("Cage_1_opened.image", 130, 130, 1);
-    AddPicture("Key_1_idle.image", 130, 130, 1);
+    AddNestlingPictures();
     RegisterNestlingsAndBoss();
     CreateDragedKey();
     Sounds.clear();
