@@ -11,6 +11,7 @@
 #include "board/level_panels.h"
 #include "board/turn_end.h"
 #include "board_test_support.h"
+#include "level_shell_support.h"
 #include "engine/particles/particle_manager.h"
 #include "engine/particles/particle_system.h"
 #include "screens/result_panel.h"
@@ -29,16 +30,7 @@ class LevelFlowTest : public testing::BoardTest {
  public:
   void SetUp() override {
     BoardTest::SetUp();
-    ResetLevelFlow();
-    ResetLevelPanels();
-    ResetResultPanel();
-    ResetSceneTable();
-    ResetSceneTransitions();
-    ResetLoadingHooks();
-    ResetGameState();
-    ResetInputRouting();
-    ResetParticleManager();
-    ResetResourceFlags();
+    testing::ResetLevelShellModules();
     AddPanelPictures();
     SetFlowSoundRoutine([this](TKM_Message Msg, int32_t Index, bool Loop) {
       if (Msg == msg_Start && Loop) ++Loops[Index];

@@ -28,6 +28,7 @@
 #include "board/walkers.h"
 #include "board_invariants.h"
 #include "board_test_support.h"
+#include "level_shell_support.h"
 #include "engine/particles/particle_manager.h"
 #include "engine/particles/particle_system.h"
 #include "platform/archive.h"
@@ -152,16 +153,7 @@ class LevelPlayTest : public BoardTest {
   }
 
   static void ResetModules() {
-    ResetLevelFlow();
-    ResetLevelPanels();
-    ResetResultPanel();
-    ResetSceneTable();
-    ResetSceneTransitions();
-    ResetLoadingHooks();
-    ResetGameState();
-    ResetInputRouting();
-    ResetParticleManager();
-    ResetResourceFlags();
+    ResetLevelShellModules();
     ResetDestruction();
     ResetBoardInput();
     ResetBoardPieceQueries();

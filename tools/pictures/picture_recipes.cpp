@@ -100,6 +100,17 @@ std::vector<std::string> TRecipeParams::List(const std::string& name) const {
 
 TRecipeRegistration::TRecipeRegistration(const char* name, TRecipe recipe) { Registry()[name] = std::move(recipe); }
 
+void DrawInPaddedBox(cairo_t* cr, const TRecipeFrame& frame, const TRecipeParams& params,
+                     const std::function<void(double w, double h)>& draw) {
+  const double left = params.Number("padleft", 0), top = params.Number("padtop", 0);
+  const double w = frame.Width * (1 - left - params.Number("padright", 0));
+  const double h = frame.Height * (1 - top - params.Number("padbottom", 0));
+  cairo_save(cr);
+  cairo_translate(cr, frame.Width * left, frame.Height * top);
+  draw(w, h);
+  cairo_restore(cr);
+}
+
 const TRecipe* FindRecipe(const std::string& name) {
   const auto it = Registry().find(name);
   return it == Registry().end() ? nullptr : &it->second;

@@ -44,6 +44,12 @@ struct TRecipeFrame {
 
 using TRecipe = std::function<void(cairo_t* cr, const TRecipeFrame& frame, const TRecipeParams& params)>;
 
+// Draws `draw` (given the box's width and height) in the frame less the margins "padleft", "padtop",
+// "padright" and "padbottom" (fractions of the frame), so that a part can start at its anchor while its
+// shape sits further in.
+void DrawInPaddedBox(cairo_t* cr, const TRecipeFrame& frame, const TRecipeParams& params,
+                     const std::function<void(double w, double h)>& draw);
+
 // Registers at static initialisation: `static TRecipeRegistration reg("name", Draw);` in a recipes file.
 struct TRecipeRegistration {
   TRecipeRegistration(const char* name, TRecipe recipe);

@@ -608,13 +608,9 @@ void DrawFitted(cairo_t* cr, const std::string& shape, double w, double h, const
 // "padleft", "padtop", "padright", "padbottom" (fractions) keep part of the box empty, so a part can start
 // at its anchor while its shape sits further in (a beak between two eyes).
 void DrawPart(cairo_t* cr, const TRecipeFrame& frame, const TRecipeParams& params) {
-  const double l = params.Number("padleft", 0), t = params.Number("padtop", 0);
-  const double w = frame.Width * (1 - l - params.Number("padright", 0));
-  const double h = frame.Height * (1 - t - params.Number("padbottom", 0));
-  cairo_save(cr);
-  cairo_translate(cr, frame.Width * l, frame.Height * t);
-  DrawFitted(cr, params.Text("shape"), w, h, params.Colour("colour", kOrange), params);
-  cairo_restore(cr);
+  DrawInPaddedBox(cr, frame, params, [&](double w, double h) {
+    DrawFitted(cr, params.Text("shape"), w, h, params.Colour("colour", kOrange), params);
+  });
 }
 
 // ----- Scenery -----

@@ -699,16 +699,9 @@ void DrawShape(cairo_t* cr, double w, double h, const TRecipeParams& p) {
 }
 
 // "video_part": one character part; "shape" picks it. "padleft", "padtop", "padright", "padbottom"
-// (fractions) keep part of the box empty, so that a part can start at its anchor while its shape sits
-// further in (a beak drawn lower, on the face below the anchor).
+// (fractions) keep part of the box empty (a beak drawn lower, on the face below the anchor).
 void DrawPart(cairo_t* cr, const TRecipeFrame& frame, const TRecipeParams& p) {
-  const double l = p.Number("padleft", 0), t = p.Number("padtop", 0);
-  const double w = frame.Width * (1 - l - p.Number("padright", 0));
-  const double h = frame.Height * (1 - t - p.Number("padbottom", 0));
-  cairo_save(cr);
-  cairo_translate(cr, frame.Width * l, frame.Height * t);
-  DrawShape(cr, w, h, p);
-  cairo_restore(cr);
+  DrawInPaddedBox(cr, frame, p, [&](double w, double h) { DrawShape(cr, w, h, p); });
 }
 
 // The film grain: one tile that repeats seamlessly (every speck and scratch wraps at the edges). It is
